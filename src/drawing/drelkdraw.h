@@ -1,0 +1,59 @@
+// drelkdraw.h -- hand-drawn rendering: jittered pencil strokes, outlines,
+// text, the page wipe; and the flight model of the player's aircraft.
+#ifndef DRELKDRAW_H
+#define DRELKDRAW_H
+
+#include "wiredata/wiredata.h"
+
+struct BITMAP;
+struct ALFONT_FONT;
+
+// stroke settings (config.ini in the game, fixed in the editor)
+extern int drelk_grafitti;   // grey step between strokes
+extern int drelk_error;      // end-point jitter range, at least 1
+extern int drelk_text_error; // text jitter range, at least 1
+extern double drelk_curv;    // bow of curved strokes
+
+// page wipe
+extern int clear_line_X;
+extern int clear_step;
+
+// colour of grey level v, exactly makecol(v, v, v) of the current palette;
+// cached, so call drelk_colour_reset after the palette changes
+int drelk_grey(int v);
+void drelk_colour_reset();
+
+// stroke primitives
+void drelk_lines(BITMAP *bmp, int x1, int y1, int x2, int y2, int linb);
+void drelk_circles(BITMAP *bmp, int x, int y, int radius, int cinb);
+void drelk_rectangles(BITMAP *bmp, int x, int y, int x2, int y2, int cinb);
+void drelk_curved_lines(BITMAP *bmp, int x1, int y1, int x2, int y2, int linb);
+void drelk_curved_line(BITMAP *bmp, int x1, int y1, int x2, int y2, double dist, int col, int rndm);
+void drelk_line(BITMAP *bmp, int x, int y, int d); // do_line callbacks
+void cut_line(BITMAP *bmp, int x, int y, int d);
+
+// outlines
+void drelk_ship(BITMAP *bmp, const Ship &target);
+void drelk_shape(BITMAP *bmp, const Shape &target, int X, int Y);
+void drelk_shape_inv(BITMAP *bmp, const Shape &target, int X, int Y);
+void drelk_shape_invd(BITMAP *bmp, const Shape &target, int X, int Y);
+void drelk_shape_inv_mirror(BITMAP *bmp, const Shape &target, int X, int Y);
+void drelk_shape_inv_mirrord(BITMAP *bmp, const Shape &target, int X, int Y);
+void drelk_shape_inv_size(BITMAP *bmp, const Shape &target, int X, int Y, double multi);
+
+// text
+void drelk_text(BITMAP *bmp, ALFONT_FONT *font, const char *string, int x, int y);
+void center_drelk_text(BITMAP *bmp, ALFONT_FONT *font, const char *string, int x, int y);
+int mouse_in_rect(int x, int y, int xx, int yy);
+
+// one step of the page wipe; 1 on the step that completes it
+int drelk_clear(BITMAP *bmp, BITMAP *bmp2);
+
+// flight model
+void np_ship(Ship &ship);
+void turn_ship(Ship &ship, int dir);
+void thrust_ship(Ship &ship, double dir);
+void damage_ship(Ship &ship, double dam);
+void update_ship(Ship &ship);
+
+#endif

@@ -1,0 +1,210 @@
+// gamemain.cpp -- configuration, start-up and shutdown, and the paced frame
+// loop of the game.
+#include "gamemain.h"
+
+#include <allegro.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "bullets.h"
+#include "camp.h"
+#include "dksfx.h"
+#include "drawing/drelkdraw.h"
+#include "explosions.h"
+#include "maps/cavedata.h"
+#include "nmes.h"
+#include "platform/alfont.h"
+#include "platform/dkfile.h"
+#include "platform/sysclock.h"
+#include "player.h"
+#include "tevent.h"
+#include "wiredata/wiredata.h"
+
+BITMAP *BACKBUFFER;
+BITMAP *BACKBUFFER2;
+int CLOCKS_PER_MSEC;
+int TEMPO;
+int OTEMPO;
+ALFONT_FONT *DKFONT;
+ALFONT_FONT *DKFONTSM;
+
+static const char *const RESOLUTION_MESSAGE =
+    "Davovaz resolution is fixed at 1024x768, =P \n Try changing screen modes on config.ini "
+    "(try FULLSCREEN 0 ) -Tesmar";
+
+// set by the window's close button; ends play like Escape
+static volatile int close_requested;
+
+static void close_button()
+{
+    close_requested = 1;
+}
+END_OF_STATIC_FUNCTION(close_button)
+
+int read_config(FILE *f)
+{
+    // a missing file reads as empty lines: every value 0
+    auto next = [f]() { return f ? read_uncommented(f) : std::string(); };
+
+    int screen_mode = line_int(next());
+    drelk_grafitti = line_int(next());
+    drelk_error = line_int(next());
+    drelk_text_error = line_int(next());
+    drelk_curv = -0.05;
+    MAX_URL = line_int(next());
+
+    // the jitter ranges are divisors; the station table holds 256 entries
+    if (drelk_error < 1)
+        drelk_error = 1;
+    if (drelk_text_error < 1)
+        drelk_text_error = 1;
+    if (MAX_URL < 0)
+        MAX_URL = 0;
+    if (MAX_URL > MAX_STATIONS)
+        MAX_URL = MAX_STATIONS;
+
+    for (int i = 0; i < MAX_URL; i++)
+        URLS[i] = next();
+    return screen_mode;
+}
+
+int screen_mode_driver(int screen_mode)
+{
+    switch (screen_mode)
+    {
+    case 0: return GFX_AUTODETECT_FULLSCREEN;
+    case 1: return GFX_AUTODETECT_WINDOWED;
+    case 2: return GFX_XWINDOWS;           // plain windowed X11
+    case 3: return GFX_XDGA2;              // accelerated direct full screen
+    case 4: return GFX_XDGA2_SOFT;         // software direct full screen
+    default: return -1;
+    }
+}
+
+void initmap()
+{
+    player.alive = true;
+    ECBULLET = 0;
+    for (int i = 0; i < MAX_BULLETS; i++)
+    {
+        BULLETS[i].alive = false;
+        ENMBULLETS[i].alive = false;
+    }
+}
+
+// a refused screen: the library's reason, then ours, then leave at once
+static void screen_refused(int screen_mode)
+{
+    if (screen_mode_driver(screen_mode) == -1)
+        uszprintf(allegro_error, ALLEGRO_ERROR_SIZE, "Screen mode %d is not one of 0 to 4", screen_mode);
+    allegro_message("%s\n", allegro_error);
+    allegro_message("%s\n", RESOLUTION_MESSAGE);
+    exit(-1);
+}
+
+void init()
+{
+    FILE *cfg = dk_fopen("config.ini", "r+");
+    int screen_mode = read_config(cfg);
+    initmap();
+    srand((unsigned)sys_calendar_seconds());
+
+    install_allegro(SYSTEM_AUTODETECT, &errno, atexit);
+    set_color_depth(8);
+    int driver = screen_mode_driver(screen_mode);
+    if (driver == -1 || set_gfx_mode(driver, SCREEN_W_PX, SCREEN_H_PX, 0, 0) != 0)
+        screen_refused(screen_mode);
+    set_window_title("Davovaz");
+    LOCK_FUNCTION(close_button);
+    LOCK_VARIABLE(close_requested);
+    set_close_button_callback(close_button);
+
+    install_timer();
+    install_keyboard();
+    install_mouse();
+    alfont_init();
+    kill_all_GNMEs();
+    dksfxinit();
+    IN_CAMPAIGN = false;
+    if (cfg)
+        fclose(cfg);
+}
+
+void deinit()
+{
+    clear_keybuf();
+    alfont_exit();
+}
+
+void pace_frame()
+{
+    OTEMPO = TEMPO;
+    do
+        TEMPO = sys_clock_ms() / CLOCKS_PER_MSEC;
+    while (TEMPO - OTEMPO <= 15);
+}
+
+bool game_frame()
+{
+    clear_to_color(BACKBUFFER, makecol(255, 255, 255));
+    player_control(player);
+    update_ship(player);
+    if (player.alive)
+        drelk_ship(BACKBUFFER, player);
+    manage_bullets(BULLETS, 0);
+    manage_bullets(ENMBULLETS, 1);
+    manage_explosions();
+    manage_GNMEs(BACKBUFFER);
+    Draw_Ground(BACKBUFFER);
+    Draw_CEIL(BACKBUFFER);
+    manage_tevents(BACKBUFFER);
+    return true;
+}
+
+static ALFONT_FONT *load_font_or_die(int size)
+{
+    ALFONT_FONT *f = alfont_load_font("fonts\\test.ttf");
+    if (!f)
+    {
+        allegro_message("Cannot load the font fonts/test.ttf: the game needs it to draw its text.\n");
+        exit(-1);
+    }
+    alfont_set_font_size(f, size);
+    return f;
+}
+
+static void play_loop()
+{
+    while (!key[KEY_ESC] && !close_requested)
+    {
+        pace_frame();
+        if (!game_frame())
+            break;
+        blit(BACKBUFFER, screen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
+    }
+}
+
+int game_main()
+{
+    CAMERA_TARGET = 0;
+    init();
+    BACKBUFFER = create_bitmap(SCREEN_W, SCREEN_H);
+    BACKBUFFER2 = create_bitmap(SCREEN_W, SCREEN_H);
+    Load_Ship(player, "capsule");
+    load_map();
+    DKFONT = load_font_or_die(40);
+    DKFONTSM = load_font_or_die(20);
+    CLOCKS_PER_MSEC = 1;
+    TEMPO = sys_clock_ms() / CLOCKS_PER_MSEC;
+
+    play_loop();
+
+    // farewell: the exit sound plays through a busy 2.5 s wait
+    dksfx_play(EXITSFX, 128, 128, 1000, 0);
+    TEMPO = sys_clock_ms() / CLOCKS_PER_MSEC + 2500;
+    while (sys_clock_ms() / CLOCKS_PER_MSEC < TEMPO)
+        ;
+    deinit();
+    return 0;
+}

@@ -1,0 +1,12 @@
+// keypress.h -- the edge-triggered key test.
+#ifndef KEYPRESS_H
+#define KEYPRESS_H
+
+#define KEYSW_COUNT 101
+
+extern bool keysw[KEYSW_COUNT];
+
+// true once per press of key k (0..100)
+bool key_event(int k);
+
+#endif

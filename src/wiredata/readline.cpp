@@ -1,0 +1,59 @@
+// readline.cpp -- the line reader of every text file: config.ini, outlines,
+// enemy types, missions and campaigns.
+#include <cstdlib>
+
+#include "wiredata/wiredata.h"
+
+#define LINE_MAX_CHARS 1023
+
+// one line without its break (LF, or CR LF); sets eof when the stream ends
+// before a line break.  A line longer than 1023 characters gives its first
+// 1023, and the rest of the stream is dropped: later reads give empty text.
+static std::string read_line(FILE *stream)
+{
+    std::string line;
+    int c;
+    while ((c = std::fgetc(stream)) != EOF && c != '\n')
+    {
+        if ((int)line.size() == LINE_MAX_CHARS)
+        {
+            if (c == '\r')
+            {
+                int n = std::fgetc(stream);
+                if (n == '\n' || n == EOF)
+                    return line; // a full-length line with a CR LF ending
+            }
+            std::fseek(stream, 0, SEEK_END);
+            std::fgetc(stream); // sets the end-of-file flag
+            return line;
+        }
+        line += (char)c;
+    }
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return line;
+}
+
+std::string read_uncommented(FILE *stream)
+{
+    std::string result;
+    if (!stream)
+        return result;
+    while (!std::feof(stream))
+    {
+        result = read_line(stream);
+        if (result.compare(0, 2, "//") != 0)
+            break;
+    }
+    return result;
+}
+
+int line_int(const std::string &line)
+{
+    return (int)std::strtol(line.c_str(), nullptr, 10);
+}
+
+double line_double(const std::string &line)
+{
+    return std::strtod(line.c_str(), nullptr);
+}
