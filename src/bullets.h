@@ -36,6 +36,10 @@ extern int ECBULLET;
 template <typename T>
 int find_free_slot(T *table, int count, int &cursor)
 {
+    // the search never moves the cursor out of the table, but the cursor is
+    // a plain global: one set from outside must not index past the table
+    if (cursor < 0 || cursor >= count)
+        cursor = 0;
     bool wrapped = false;
     while (table[cursor].alive)
     {

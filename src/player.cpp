@@ -1,10 +1,128 @@
-// player.cpp -- controls, camera follow and gauges (being written).
+// player.cpp -- the keyboard turned into flight commands and weapon
+// releases, energy recovery, the camera follow and the gauges.
 #include "player.h"
+
+#include <allegro.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "bullets.h"
+#include "dksfx.h"
+#include "drawing/drelkdraw.h"
+#include "gamemain.h"
+#include "keypress.h"
+#include "maps/cavedata.h"
+#include "platform/dkmath.h"
 
 Ship player;
 int CAMERA_TARGET;
 int CAMERA_RATE;
 char sbuffer[256];
 
-void player_control(Ship &) {} // TODO
-void display_info(Ship &, int, int) {} // TODO
+// the weapon prices the player may choose, as shares of the full store
+#define MGUN_SHARE_MIN 0.01
+#define MGUN_SHARE_MAX 0.1
+#define BOMB_SHARE_MIN 0.15
+#define BOMB_SHARE_MAX 0.35
+#define SHARE_STEP 0.01
+
+static void control_keys(Ship &ship)
+{
+    if (key[KEY_W])
+    {
+        thrust_ship(ship, 1);
+        dksfx_play(THRUSTSFX, 64, 128, 1000, 0);
+    }
+    if (key[KEY_S])
+        thrust_ship(ship, -1);
+    if (key[KEY_A])
+        turn_ship(ship, -1);
+    if (key[KEY_D])
+        turn_ship(ship, 1);
+
+    // the energy is charged even when the weapon finds no free slot
+    if (key[KEY_SPACE] && ship.energy > ship.menergy * ship.MGUN_PERCENTAGE)
+    {
+        shoot_bullet_MGUN(ship);
+        ship.energy -= ship.menergy * ship.MGUN_PERCENTAGE;
+    }
+    if (key_event(KEY_B) && ship.energy > ship.menergy * ship.BOMB_PERCENTAGE)
+    {
+        shoot_bullet_BOMB(ship);
+        ship.energy -= ship.menergy * ship.BOMB_PERCENTAGE;
+    }
+
+    if (key_event(KEY_PGDN))
+        ship.BOMB_PERCENTAGE -= SHARE_STEP;
+    if (key_event(KEY_PGUP))
+        ship.BOMB_PERCENTAGE += SHARE_STEP;
+    if (key_event(KEY_HOME))
+        ship.MGUN_PERCENTAGE += SHARE_STEP;
+    if (key_event(KEY_END))
+        ship.MGUN_PERCENTAGE -= SHARE_STEP;
+
+    if (key[KEY_6_PAD])
+        CAMERA_POSITION += 1;
+    if (key[KEY_4_PAD])
+        CAMERA_POSITION -= 1;
+}
+
+// the camera closes 5 % of its distance per frame, toward last frame's target
+static void camera_follow()
+{
+    if (CAMERA_TARGET < CAMERA_POSITION)
+        CAMERA_POSITION -= CAMERA_RATE;
+    if (CAMERA_TARGET > CAMERA_POSITION)
+        CAMERA_POSITION += CAMERA_RATE;
+}
+
+static void clamp_shares(Ship &ship)
+{
+    if (ship.MGUN_PERCENTAGE > MGUN_SHARE_MAX)
+        ship.MGUN_PERCENTAGE = MGUN_SHARE_MAX;
+    if (ship.MGUN_PERCENTAGE < MGUN_SHARE_MIN)
+        ship.MGUN_PERCENTAGE = MGUN_SHARE_MIN;
+    if (ship.BOMB_PERCENTAGE > BOMB_SHARE_MAX)
+        ship.BOMB_PERCENTAGE = BOMB_SHARE_MAX;
+    if (ship.BOMB_PERCENTAGE < BOMB_SHARE_MIN)
+        ship.BOMB_PERCENTAGE = BOMB_SHARE_MIN;
+}
+
+// the next frame's camera target: the aircraft centred, kept in the level
+static void camera_aim(const Ship &ship)
+{
+    CAMERA_TARGET = dk_trunc(ship.px - SCREEN_W_PX / 2);
+    CAMERA_RATE = dk_trunc(std::abs((double)CAMERA_TARGET - CAMERA_POSITION) * 0.05);
+    if (CAMERA_TARGET < 0)
+        CAMERA_TARGET = 0;
+    if (CAMERA_TARGET > LEVEL_ENDING - SCREEN_W_PX)
+        CAMERA_TARGET = LEVEL_ENDING - SCREEN_W_PX;
+}
+
+void player_control(Ship &ship)
+{
+    if (!ship.alive)
+        return;
+    control_keys(ship);
+    camera_follow();
+
+    if (ship.energy > ship.menergy)
+        ship.energy = ship.menergy;
+    else
+        ship.energy += ship.menergy * ship.recoverate;
+
+    clamp_shares(ship);
+    camera_aim(ship);
+    display_info(ship, 50, 0);
+}
+
+void display_info(Ship &ship, int x, int y)
+{
+    drelk_lines(BACKBUFFER, x, y + 50, x + dk_trunc(ship.life / 10), y + 50, 3);
+    drelk_lines(BACKBUFFER, x, y + 60, x + dk_trunc(ship.energy), y + 60, 3);
+    std::snprintf(sbuffer, sizeof sbuffer, "Mgun Energy %d%%", (int)(ship.MGUN_PERCENTAGE * 100));
+    drelk_text(BACKBUFFER, DKFONTSM, sbuffer, x, y + 80);
+    std::snprintf(sbuffer, sizeof sbuffer, "Bomb Energy %d%%", (int)(ship.BOMB_PERCENTAGE * 100));
+    drelk_text(BACKBUFFER, DKFONTSM, sbuffer, x, y + 100);
+}

@@ -1,8 +1,135 @@
-// flight.cpp -- the flight model of the player's aircraft (being written).
-#include "drawing/drelkdraw.h"
+// flight.cpp -- the flight model of the player's aircraft: turning, thrust,
+// gravity, terrain contact and destruction, counted per frame.
+#include <cmath>
+#include <cstdlib>
 
-void np_ship(Ship &) {} // TODO
-void turn_ship(Ship &, int) {} // TODO
-void thrust_ship(Ship &, double) {} // TODO
-void damage_ship(Ship &, double) {} // TODO
-void update_ship(Ship &) {} // TODO
+#include "drawing/drelkdraw.h"
+#include "explosions.h"
+#include "maps/cavedata.h"
+
+#define TURN_STEP 0.1
+#define THRUST_FORCE 5.0
+#define GRAVITY 0.06
+#define BOUNCE 1.5     // reflection factor of a terrain contact
+#define DEEP_CONTACT 5 // deeper than this the aircraft is pushed back instead
+
+void np_ship(Ship &ship)
+{
+    ship.cpnb++;
+    if (ship.cpnb >= ship.mpnb)
+        ship.cpnb = 0;
+}
+
+void turn_ship(Ship &ship, int dir)
+{
+    ship.angle += dir * TURN_STEP;
+}
+
+// the thrust is replaced, not added: within a frame the last call wins
+void thrust_ship(Ship &ship, double dir)
+{
+    ship.tx = std::cos(ship.angle) * THRUST_FORCE * dir;
+    ship.ty = std::sin(ship.angle) * THRUST_FORCE * dir;
+    np_ship(ship);
+    spaw_particle(ship.tparticles[ship.cpnb], ship.px + ship.vx, ship.py + ship.vy, -ship.tx,
+                  -ship.ty, rand() % 5 + 10);
+}
+
+void damage_ship(Ship &ship, double dam)
+{
+    if (ship.life > 0)
+    {
+        ship.life -= dam;
+        if (ship.life < 0)
+            ship.life = 0;
+    }
+    else
+        ship.life = 0;
+}
+
+// the map column under x, truncated toward zero and kept inside the tables
+// whatever x is (the aircraft may leave the map for a frame, or for good
+// past the level end)
+static int ship_col(double x)
+{
+    if (!(x > -1.0)) // also NaN
+        return 0;
+    if (x >= (double)TERRAIN_COLUMNS)
+        return TERRAIN_COLUMNS - 1;
+    return (int)x;
+}
+
+// bounce off a profile line at row h; depth is how far the centre is inside
+static void terrain_contact(Ship &ship, const short *p, int i, double h, double depth)
+{
+    double nx = 4.0;
+    double ny = -((double)p[terrain_col((long)i - 2)] + p[terrain_col((long)i + 2)]);
+    double len = std::sqrt(nx * nx + ny * ny);
+    nx /= len;
+    ny /= len;
+
+    double d = ship.vx * nx + ship.vy * ny;
+    damage_ship(ship, std::fabs(std::trunc(ship.vy)) * 100);
+
+    if (depth > DEEP_CONTACT)
+    {
+        ship.vx *= -0.5;
+        return;
+    }
+    ship.vx -= BOUNCE * d * nx;
+    ship.vy -= BOUNCE * d * ny;
+    ship.py = h;
+}
+
+void update_ship(Ship &ship)
+{
+    // the trail keeps fading after the aircraft is gone
+    draw_particles(ship.tparticles, ship.mpnb);
+    if (!ship.alive)
+        return;
+
+    if (ship.px < 0)
+        ship.px = 0;
+
+    if (ship.life <= 0)
+    {
+        explode(ship.px, ship.py, ship.energy, 2.0, 5, 1);
+        ship.alive = false;
+    }
+
+    ship.ax = ship.tx / ship.mass;
+    ship.ay = ship.ty / ship.mass;
+    ship.tx = ship.ty = 0;
+    ship.ay += GRAVITY;
+    ship.vx += ship.ax;
+    ship.vy += ship.ay;
+    ship.px += ship.vx;
+    ship.py += ship.vy;
+
+    Shape &g = ship.graph;
+    int n = g.vertnb;
+    if (n < 0)
+        n = 0;
+    if (n > SHAPE_POINTS - 1)
+        n = SHAPE_POINTS - 1;
+    double ca = std::cos(ship.angle);
+    double sa = std::sin(ship.angle);
+    for (int k = 0; k < n; k++)
+    {
+        g.CX[k] = ca * g.X[k] - sa * g.Y[k] + ship.px;
+        g.CY[k] = sa * g.X[k] + ca * g.Y[k] + ship.py;
+    }
+    g.CX[n] = g.CX[0];
+    g.CY[n] = g.CY[0];
+
+    int i = ship_col(ship.px);
+
+    double h = GROUND[i];
+    if (ship.py > h)
+        terrain_contact(ship, GROUND, i, h, ship.py - h);
+
+    // sees the py the floor test may have just set
+    double t = CEIL[i];
+    if (t > ship.py)
+        terrain_contact(ship, CEIL, i, t, t - ship.py);
+}

@@ -1,8 +1,25 @@
 // alfont.h -- TrueType text on Allegro bitmaps, drawn with FreeType.
 //
-// Strings are UTF-8.  Glyphs are rendered once per font and pixel size and
-// kept in a cache; drawing copies cached spans into the bitmap.  Text is not
+// Strings are UTF-8.  A malformed byte (a stray continuation byte, an
+// overlong or cut-short sequence, a surrogate, a value past U+10FFFF) stands
+// for U+FFFD and decoding resumes at the next byte, never past the NUL; plain
+// ASCII is therefore drawn as is.  Control characters (below 0x20, and 0x7F)
+// take no room and draw nothing.  Code points the face lacks draw its
+// missing-glyph shape.
+//
+// Glyphs are rendered once per font and pixel size and kept in a cache;
+// drawing copies cached runs of ink into the bitmap.  Text is not
 // anti-aliased: the game draws in palette colours on an 8-bit page.
+//
+// A line of text occupies the rows [y, y + alfont_text_height): y is the top
+// of the line box, which holds the face's ascender, descender and bounding
+// box at the current size.  Its width is alfont_text_length, the sum of the
+// advances (with the face's kerning).  Drawing clips to the bitmap's clip
+// rectangle.  A null font or string draws nothing and measures 0, as does a
+// font at size 0.  alfont_load_font needs alfont_init first and returns null
+// for a missing or unreadable file.  alfont_exit releases every font still
+// loaded: their records stay valid but empty (they measure 0 and draw
+// nothing) until alfont_destroy_font.
 #ifndef ALFONT_H
 #define ALFONT_H
 

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Sets up a fresh Debian 12 machine for the game, builds it, and then either
+# runs the game or runs every test.
+#   tools/setup.sh run       install, build, play
+#   tools/setup.sh test      install, build, run all tests
+#   tools/setup.sh build     install and build only
+# BUILD_DIR (default: build) and DAVOVAZ_BUILD (Release, Debug, Sanitize)
+# choose the build folder and flavour.
+set -eu
+cd "$(dirname "$0")/.."
+
+what=${1:-run}
+build_dir=${BUILD_DIR:-build}
+flavour=${DAVOVAZ_BUILD:-Release}
+
+packages="build-essential cmake pkg-config liballegro4-dev libfreetype-dev zlib1g-dev
+  libgtest-dev libbenchmark-dev libavformat-dev libavcodec-dev libswresample-dev
+  xvfb xdotool x11-utils imagemagick python3 bc"
+
+missing=""
+for p in $packages; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+if [ -n "$missing" ]; then
+    sudo=""
+    [ "$(id -u)" = 0 ] || sudo=sudo
+    echo "Installing:$missing"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq $missing
+fi
+
+cmake -S . -B "$build_dir" -DDAVOVAZ_BUILD="$flavour"
+cmake --build "$build_dir" -j"$(nproc)"
+
+case "$what" in
+run)
+    cd data && exec "../$build_dir/game"
+    ;;
+test)
+    ctest --test-dir "$build_dir" --output-on-failure -j"$(nproc)"
+    ;;
+build) ;;
+*)
+    echo "usage: $0 run|test|build" >&2
+    exit 2
+    ;;
+esac
