@@ -1,5 +1,15 @@
-// dksfx.cpp -- sound effects (being written).
+// dksfx.cpp -- sound effects: the sound driver and the thirteen samples.
 #include "dksfx.h"
+
+#include <allegro.h>
+
+#include <cstdio>
+#if defined(__unix__)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+#include "platform/dkfile.h"
 
 SAMPLE *MGUNSFX;
 SAMPLE *FLAKSFX;
@@ -16,5 +26,69 @@ std::string RADIO_NAME;
 uint32_t cthread;
 uint32_t chan;
 
-void dksfxinit() {} // TODO
-void dksfx_play(SAMPLE *, int, int, int, int) {} // TODO
+int dksfx_quiet_call(int (*fn)())
+{
+#if defined(__unix__)
+    std::fflush(stderr);
+    int saved = dup(2);
+    int quiet = open("/dev/null", O_WRONLY);
+    if (saved < 0 || quiet < 0 || dup2(quiet, 2) < 0)
+    {
+        // cannot redirect: run it with the terminal as it is
+        if (saved >= 0)
+            close(saved);
+        if (quiet >= 0)
+            close(quiet);
+        return fn();
+    }
+    close(quiet);
+    int result = fn();
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    return result;
+#else
+    return fn();
+#endif
+}
+
+static int start_digital_sound()
+{
+    return install_sound(DIGI_AUTODETECT, MIDI_NONE, NULL);
+}
+
+static SAMPLE *load_sfx(const char *file)
+{
+    return load_sample(dk_path(file).c_str());
+}
+
+void dksfxinit()
+{
+    // The driver probe complains on stderr about every missing sound card
+    // (ALSA alone prints a dozen lines), so it runs with stderr silenced.
+    // Without a started Allegro install_sound would crash: skip it then.
+    if (system_driver)
+        dksfx_quiet_call(start_digital_sound);
+
+    MGUNSFX = load_sfx("sfx/mgun.wav");
+    FLAKSFX = load_sfx("sfx/flak.wav");
+    NTMODSFX = load_sfx("sfx/ntmod.wav");
+    RICOCHETSFX = load_sfx("sfx/ricochet.wav");
+    EXITSFX = load_sfx("sfx/exit.wav");
+    BOMBDROPSFX = load_sfx("sfx/bombdrop.wav");
+    EXPLOSION[0] = load_sfx("sfx/explosion.wav");
+    EXPLOSION[1] = load_sfx("sfx/explosion2.wav");
+    EXPLOSION[2] = load_sfx("sfx/explosion3.wav");
+    EXPLOSION[3] = load_sfx("sfx/explosion4.wav");
+    FLAKEXSFX[0] = load_sfx("sfx/flakex.wav");
+    FLAKEXSFX[1] = load_sfx("sfx/flakex2.wav");
+    THRUSTSFX = load_sfx("sfx/thrust.wav");
+
+    // the stream library and the first radio station start here
+}
+
+void dksfx_play(SAMPLE *s, int vol, int pan, int freq, int loop)
+{
+    if (s)
+        play_sample(s, vol, pan, freq, loop);
+}

@@ -31,4 +31,8 @@ void dksfxinit();
 // play_sample that skips a sample which failed to load
 void dksfx_play(SAMPLE *s, int vol, int pan, int freq, int loop);
 
+// runs fn with the C stderr stream (fd 2) sent to /dev/null and gives back
+// its result; stderr is the terminal again afterwards
+int dksfx_quiet_call(int (*fn)());
+
 #endif

@@ -21,4 +21,7 @@ extern int CURRENT_TEVENT;
 void deactivate_tevents();
 void manage_tevents(BITMAP *bmp);
 
+// true when any part of the text, in the small font, lies in the view
+bool tevent_visible(const Tevent &t);
+
 #endif

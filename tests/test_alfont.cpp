@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
 #include "platform/alfont.h"
 #include "testutil.h"
 
@@ -205,6 +208,44 @@ TEST_F(Alfont, TextSitsInItsBoxInTheGivenColour)
     }
 }
 
+TEST_F(Alfont, GlyphsMatchFreeTypeMonochromeRendering)
+{
+    // FreeType itself is the reference: each glyph's pixels, where it stands
+    // against the pen and the baseline, and the advance
+    FT_Library lib;
+    ASSERT_EQ(FT_Init_FreeType(&lib), 0);
+    FT_Face face;
+    ASSERT_EQ(FT_New_Face(lib, FONT_PATH, 0, &face), 0);
+    for (int size : {13, 20, 40}) {
+        ASSERT_EQ(FT_Set_Pixel_Sizes(face, 0, size), 0);
+        alfont_set_font_size(font, size);
+        // the line box starts at the ascender, which this face's glyphs stay below
+        int baseline = 40 + (int)((face->size->metrics.ascender + 63) >> 6);
+        int pen = 0;
+        for (char ch : std::string("HgW.j?q")) {
+            ASSERT_EQ(FT_Load_Char(face, (FT_ULong)ch, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO), 0);
+            const FT_Bitmap &bm = face->glyph->bitmap;
+            char s[2] = {ch, 0};
+            clear_to_color(page, dk_white());
+            alfont_textout_ex(page, font, s, 50, 40, INK, -1);
+            int set = 0;
+            for (int r = 0; r < (int)bm.rows; r++)
+                for (int c = 0; c < (int)bm.width; c++) {
+                    bool on = (bm.buffer[r * bm.pitch + (c >> 3)] >> (7 - (c & 7))) & 1;
+                    int px = 50 + face->glyph->bitmap_left + c, py = baseline - face->glyph->bitmap_top + r;
+                    set += on;
+                    ASSERT_EQ(getpixel(page, px, py) == INK, on) << size << " " << ch << " " << c << "," << r;
+                }
+            EXPECT_EQ(dk_count_not(page, dk_white()), set) << size << " " << ch;
+            EXPECT_EQ(alfont_text_length(font, s), (int)((face->glyph->advance.x + 32) >> 6)) << ch;
+            pen += (int)((face->glyph->advance.x + 32) >> 6);
+        }
+        EXPECT_EQ(alfont_text_length(font, "HgW.j?q"), pen) << size; // the face has no kerning
+    }
+    FT_Done_Face(face);
+    FT_Done_FreeType(lib);
+}
+
 TEST_F(Alfont, DescendersStayInsideTheLineBox)
 {
     // every glyph of the face, at several sizes, stays in [y, y + height)
@@ -352,14 +393,23 @@ TEST_F(Alfont, OtherDepthsDrawTheSameShapes)
 
 TEST_F(Alfont, Utf8IsDecodedAndBadBytesAreSafe)
 {
+    // the face has no U+FFFD, no accented letters: they all show as "?"
     int fffd = alfont_text_length(font, REPLACEMENT);
     ASSERT_GT(fffd, 0);
+    EXPECT_EQ(fffd, alfont_text_length(font, "?"));
+    BITMAP *mark = create_bitmap_ex(8, page->w, page->h);
+    clear_to_color(mark, dk_white());
+    alfont_textout_ex(page, font, "\xC3\xA9", 50, 50, INK, -1);
+    alfont_textout_ex(mark, font, "?", 50, 50, INK, -1);
+    EXPECT_TRUE(same_pixels(page, mark));
+    EXPECT_GT(dk_count_not(page, dk_white()), 0);
+    destroy_bitmap(mark);
     int a = alfont_text_length(font, "a");
     struct Case { const char *s; int width; };
     const Case cases[] = {
         {"\xC3\xA9", fffd},                     // one code point, not two bytes
         {"\xC3\x9F" "a", fffd + a},             // the face has no sharp s either
-        {"\xE2\x82\xAC", fffd},                 // euro sign, three bytes
+        {"\xE4\xB8\xAD", fffd},                 // a CJK ideograph, three bytes
         {"\xF0\x9F\x98\x80", fffd},             // four bytes
         {"a\xC3", a + fffd},                    // cut short by the end
         {"\xE2\x82" "a", fffd + fffd + a},      // cut short by a plain byte
@@ -384,6 +434,9 @@ TEST_F(Alfont, Utf8IsDecodedAndBadBytesAreSafe)
             EXPECT_LT(b.y1, 100 + alfont_text_height(font));
         }
     }
+    // a code point above 255 that the face has goes through its own glyph
+    EXPECT_NE(alfont_text_length(font, "\xE2\x82\xAC"), fffd);
+    EXPECT_GT(alfont_text_length(font, "\xE2\x82\xAC"), 0);
     std::vector<char> lone = {'\xF0', '\0'};
     EXPECT_EQ(alfont_text_length(font, lone.data()), fffd);
 }
@@ -392,7 +445,7 @@ TEST_F(Alfont, CachedGlyphsDrawTheSameAgain)
 {
     BITMAP *first = create_bitmap_ex(8, page->w, page->h);
     clear_to_color(first, dk_white());
-    const char *s = "Objectives left: 3 \xC3\xA9";
+    const char *s = "Objectives left: 3 \xC3\xA9 \xE2\x82\xAC"; // "é" and the euro sign
     alfont_textout_ex(first, font, s, 10, 40, INK, -1);
     // second draw, and again after the cache of another size was filled
     alfont_textout_ex(page, font, s, 10, 40, INK, -1);

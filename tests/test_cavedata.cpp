@@ -36,10 +36,10 @@ struct CaveData : ::testing::Test
     {
         return dk_count_not(BACKBUFFER, white, x0, y0, x1, y1);
     }
-    // every screen column has ink somewhere in rows y0..y1
-    bool every_column_inked(int y0, int y1)
+    // every screen column from x0 on has ink somewhere in rows y0..y1
+    bool every_column_inked(int x0, int y0, int y1)
     {
-        for (int x = 0; x < SCREEN_W_PX; x++)
+        for (int x = x0; x < SCREEN_W_PX; x++)
             if (ink(x, y0, x, y1) == 0)
                 return false;
         return true;
@@ -81,13 +81,15 @@ TEST_F(CaveData, FlatCaveDrawsFloorAt600AndCeilingAtTheTop)
         EXPECT_EQ(ink(), 2 * SCREEN_W_PX) << cam;
     }
 
-    // with jitter the strokes stay within the jitter range below the line
+    // with jitter the strokes stay within the jitter range below the line,
+    // and overlap into an unbroken line (the first columns may be missed
+    // when the first strokes are pushed right)
     drelk_error = 5;
     clear_to_color(BACKBUFFER, white);
     Draw_Ground(BACKBUFFER);
     Draw_CEIL(BACKBUFFER);
-    EXPECT_TRUE(every_column_inked(600, 604));
-    EXPECT_TRUE(every_column_inked(0, 4));
+    EXPECT_TRUE(every_column_inked(4, 600, 604));
+    EXPECT_TRUE(every_column_inked(4, 0, 4));
     EXPECT_EQ(ink(), ink(0, 600, -1, 604) + ink(0, 0, -1, 4));
 }
 

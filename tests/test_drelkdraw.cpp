@@ -159,6 +159,7 @@ TEST_F(Drelk, StrokesMatchLibraryFiguresWithOffsetsInOrder)
         {LINES, 10, 20, 150, 90, 5, 64, 5, 20},
         {LINES, 10, 20, 150, 90, 10, 64, 5, 40},
         {LINES, 30, 30, 30, 30, 3, 40, 9, 12},
+        {LINES, 5, 150, 190, 160, 20, 13, 4, 80},
         {RECTS, 20, 30, 120, 200, 10, 64, 5, 40},
         {RECTS, 20, 30, 120, 200, 1, 64, 3, 4},
         {CIRCLES, 100, 100, 40, 0, 2, 64, 5, 6},
@@ -179,6 +180,68 @@ TEST_F(Drelk, StrokesMatchLibraryFiguresWithOffsetsInOrder)
             EXPECT_GT(dk_count_not(page, dk_white()), 0);
             EXPECT_EQ(draws_used(seed, [&] { draw_prim(k.p, page, k.a, k.b, k.c, k.d, k.n); }), k.draws);
         }
+}
+
+TEST_F(Drelk, DrawsInterleaveWithRandLikeRandItself)
+{
+    // long runs of draws between plain rand() calls, the sequence unbroken
+    Shape ring{};
+    ring.vertnb = 49;
+    for (int i = 0; i <= 49; i++)
+    {
+        ring.X[i] = 30 * cos(i * 2 * M_PI / 49);
+        ring.Y[i] = 30 * sin(i * 2 * M_PI / 49);
+    }
+    EXPECT_EQ(draws_used(17, [&] {
+                  for (int k = 0; k < 20; k++)
+                  {
+                      drelk_shape_inv(page, ring, 100, 200);
+                      rand();
+                      drelk_lines(page, 10, 10, 20, 20, 1);
+                  }
+              }),
+              20 * (49 * 10 * 4 + 1 + 4));
+}
+
+TEST_F(Drelk, ProfileIsTheSameAsOneStrokeLinesOneByOne)
+{
+    short h[60];
+    for (int i = 0; i < 60; i++)
+        h[i] = (short)(200 + 40 * sin(i * 0.3));
+    srand(5);
+    drelk_profile(page, h, 55, 5);
+    int after_profile = rand();
+    srand(5);
+    for (int c = 0; c < 55; c++)
+        drelk_lines(ref, c, h[c], c + 5, h[c + 5], 1);
+    EXPECT_EQ(rand(), after_profile);
+    EXPECT_EQ(differing(page, ref), 0);
+    EXPECT_GT(dk_count_not(page, dk_white()), 55);
+    EXPECT_EQ(draws_used(9, [&] { drelk_profile(page, h, 0, 5); }), 0);
+}
+
+TEST_F(Drelk, StrokesFollowWhateverGeneratorTheLibraryUses)
+{
+    // a generator set up with initstate of another size draws other numbers;
+    // the strokes must still take exactly what rand() gives
+    static char small[8], large[256];
+    for (char *buf : {small, large})
+    {
+        size_t size = buf == small ? sizeof(small) : sizeof(large);
+        char *old = initstate(1, buf, size);
+        for (unsigned seed : {2u, 3u})
+        {
+            clear_to_color(page, dk_white());
+            clear_to_color(ref, dk_white());
+            srand(seed);
+            drelk_lines(page, 10, 20, 150, 90, 10);
+            srand(seed);
+            reference_prim(LINES, ref, 10, 20, 150, 90, 10);
+            EXPECT_EQ(differing(page, ref), 0) << size;
+            EXPECT_EQ(draws_used(seed, [&] { drelk_lines(page, 10, 20, 150, 90, 10); }), 40) << size;
+        }
+        setstate(old);
+    }
 }
 
 TEST_F(Drelk, CountZeroOrLessDrawsNothingAndDrawsNoRandom)
@@ -248,8 +311,7 @@ TEST_F(Drelk, JitterMovesEndsOnlyRightAndDownWithinTheRange)
         // nothing outside the box of the two jittered ends
         int x0 = 3 + std::min(o[0], o[2]), x1 = 3 + std::max(o[0], o[2]);
         int y0 = 3 + std::min(o[1], o[3]), y1 = 3 + std::max(o[1], o[3]);
-        int inside = (x1 - x0 + 1) * (y1 - y0 + 1) - dk_count_not(small, dk_white(), x0, y0, x1, y1);
-        EXPECT_EQ(dk_count_not(small, dk_white()) + inside, (x1 - x0 + 1) * (y1 - y0 + 1)) << seed;
+        EXPECT_EQ(dk_count_not(small, dk_white()), dk_count_not(small, dk_white(), x0, y0, x1, y1)) << seed;
         EXPECT_EQ(dk_count_not(small, dk_white(), 0, 0, 15, 2), 0);
         EXPECT_EQ(dk_count_not(small, dk_white(), 0, 0, 2, 15), 0);
         EXPECT_EQ(dk_count_not(small, dk_white(), 8, 0, 15, 15), 0);
@@ -317,8 +379,9 @@ TEST_F(Drelk, CurvedStrokeBowsByDistOfTheChord)
         {100, 100, 0, 100, -0.05, 50, 105},  // right to left bows down
         {20, 20, 20, 180, -0.05, 28, 100},   // downwards bows right
         {40, 60, 40, 60, -0.05, 40, 60},     // equal ends: bow on the point
-        {0, 0, 3, 0, 0.3, 1, 0},             // 1.5 truncates to 1
-        {0, 0, -3, 10, 0.25, -4, 4},         // -1.5 - 2.5 = -4, 5 - 0.75 = 4.25
+        {10, 10, 13, 10, 0.3, 11, 10},       // 11.5 and 10.9 truncate
+        {100, 100, 97, 110, 0.25, 96, 104},  // 98.5 - 2.5, 105 - 0.75: the half counts
+        {100, 100, 97, 150, 0.25, 86, 124},  // 98.5 - 12.5, 125 - 0.75
     };
     for (const Case &k : cases)
     {
@@ -509,7 +572,7 @@ TEST_F(Drelk, OutlinesNeverReadPastTheirPoints)
     EXPECT_EQ(draws_used(6, [&] { drelk_shape(page, s, 50, 50); }), 49 * 5 * 4);
     // a broken outline file: NaN and enormous values stay off the page
     Shape bad = make_shape({{NAN, 0}, {1e300, -1e300}, {5, 5}});
-    EXPECT_EQ(draws_used(6, [&] { drelk_shape_inv_size(page, bad, 50, 50, 3.0); }), 3 * 10 * 4);
+    EXPECT_EQ(draws_used(6, [&] { drelk_shape(page, bad, 50, 50); }), 3 * 5 * 4);
 }
 
 TEST_F(Drelk, ShipIsDrawnAtItsPlacedOutlineLessTheCamera)
@@ -622,10 +685,23 @@ TEST_F(DrelkWipe, SweepTakes206StepsAndTheNextCallStartsAgain)
     EXPECT_EQ(clear_line_X, 1024);
     // the whole page but its leftmost drelk_error - 1 columns is the new one
     EXPECT_EQ(dk_count_not(oldp, newc, 4, 0, 1023, 767), 0);
-    EXPECT_EQ(dk_count_not(oldp, newc, 0, 0, 3, 767) > 0, true);
+    EXPECT_GT(dk_count_not(oldp, newc, 0, 0, 3, 767), 0);
 
     EXPECT_EQ(drelk_clear(oldp, newp), 0);
     EXPECT_EQ(clear_line_X, 1019);
+}
+
+TEST_F(DrelkWipe, LineReachingTheLeftEdgeExactlyCompletesTheSweep)
+{
+    clear_step = 4;
+    clear_line_X = 4;
+    EXPECT_EQ(drelk_clear(oldp, newp), 0);
+    EXPECT_EQ(clear_line_X, 0);
+    EXPECT_EQ(drelk_clear(oldp, newp), 1);
+    EXPECT_EQ(clear_line_X, 1024);
+    clear_line_X = -7; // passed the edge with another step
+    EXPECT_EQ(drelk_clear(oldp, newp), 1);
+    EXPECT_EQ(clear_line_X, 1024);
 }
 
 TEST_F(DrelkWipe, InterruptedSweepResumesWhereItStopped)

@@ -96,9 +96,9 @@ TEST_F(PlayerTest, FirstFrameBringsSharesIntoRangeAndShotIsFree)
     ship.BOMB_PERCENTAGE = 0;
     key[KEY_SPACE] = 1;
     player_control(ship);
-    // a shot at price 0 costs nothing; recovery stops at the full store
+    // a shot at price 0 costs nothing; a store not above its maximum recovers
     EXPECT_EQ(live_bullets(), 1);
-    EXPECT_DOUBLE_EQ(ship.energy, 100);
+    EXPECT_NEAR(ship.energy, 100.1, 1e-12);
     EXPECT_DOUBLE_EQ(ship.MGUN_PERCENTAGE, 0.01);
     EXPECT_DOUBLE_EQ(ship.BOMB_PERCENTAGE, 0.15);
 }

@@ -365,6 +365,7 @@ TEST_F(WireDataTrail, LastFrameMovesDrawsThenFrees)
 
 TEST_F(WireDataTrail, BounceOffTheGroundAndAgain)
 {
+    CAMERA_POSITION = 5000; // off screen: no strokes draw random numbers
     bool seen[3] = {false, false, false};
     for (unsigned seed = 1; seed <= 12; seed++)
     {
@@ -442,6 +443,18 @@ TEST_F(WireDataTrail, ColumnsOutsideTheTablesSkipTheBounce)
     GROUND[TERRAIN_COLUMNS - 1] = 600;
     draw_particles(&edge, 1);
     EXPECT_DOUBLE_EQ(edge.vy, -1.5 - 0.06);
+}
+
+TEST_F(WireDataTrail, AbsurdSpeedsStillDrawAClippedStreak)
+{
+    // the streak reaches from row 300 far below the page; only the visible
+    // part lands, and the conversion to pixels stays defined
+    Particle p = {5, 499, 300, 1, 1e12};
+    draw_particles(&p, 1);
+    EXPECT_EQ(p.px, 500);
+    int visible = dk_count_not(BACKBUFFER, white, 499, 300, 500, SCREEN_H_PX - 1);
+    EXPECT_EQ(visible, SCREEN_H_PX - 300);
+    EXPECT_EQ(ink(), visible);
 }
 
 } // namespace

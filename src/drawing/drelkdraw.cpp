@@ -6,6 +6,7 @@
 // line or rectangle stroke; x, y, radius per circle; eight per curve.
 #include <allegro.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -50,13 +51,18 @@ void drelk_colour_reset()
     grey_map = rgb_map;
 }
 
-int drelk_grey(int v)
+// a new colour depth or colour map changes what makecol answers; checked
+// once per call of a drawing routine, not per stroke
+static inline void grey_check()
+{
+    if (grey_depth != get_color_depth() || grey_map != rgb_map)
+        drelk_colour_reset();
+}
+
+static inline int grey_cached(int v)
 {
     if (v < GREY_MIN || v > GREY_MAX)
         return makecol(v, v, v);
-    // a new depth or colour map changes what makecol answers
-    if (grey_depth != get_color_depth() || grey_map != rgb_map)
-        drelk_colour_reset();
     int i = v - GREY_MIN;
     if (!grey_known[i])
     {
@@ -66,32 +72,197 @@ int drelk_grey(int v)
     return grey_colour[i];
 }
 
+int drelk_grey(int v)
+{
+    grey_check();
+    return grey_cached(v);
+}
+
 // grey level of stroke t; saturates instead of overflowing for absurd steps
-static int stroke_grey(int t)
+static inline int stroke_grey(int t)
 {
     long long v = (long long)drelk_grafitti * t;
     if (v > 0x7fffffffLL)
         v = 0x7fffffffLL;
     else if (v < -0x7fffffffLL)
         v = -0x7fffffffLL;
-    return drelk_grey((int)v);
+    return grey_cached((int)v);
 }
 
-// a jitter range usable with %: 0 would divide by zero and becomes 1; a
-// negative range is kept, rand() % -n lies in 0..n-1 like rand() % n
-static inline int jitter_range(int n)
+// A jitter range: rand() % n, kept with a precomputed reciprocal so that a
+// stroke's four remainders cost multiplies instead of divisions (exact for
+// every 32-bit value).  0 would divide by zero and becomes 1; a negative n
+// acts as its size, since rand() % -n of a non-negative draw is rand() % n.
+struct Jitter
 {
-    return n == 0 ? 1 : n;
+    uint64_t magic;
+    uint32_t size;
+};
+
+static inline Jitter jitter_of(int n)
+{
+    Jitter j;
+    j.size = n == 0 ? 1u : n < 0 ? 0u - (uint32_t)n : (uint32_t)n;
+    j.magic = UINT64_MAX / j.size + 1; // wraps to 0 for size 1: always 0
+    return j;
 }
 
-// double to pixel, truncated toward zero; values beyond any bitmap (or NaN
-// from a broken outline file) are pinned far off the page instead of
-// overflowing the conversion
+// v % size for a draw v (never negative)
+static inline int jitter(const Jitter &j, int v)
+{
+#if defined(__SIZEOF_INT128__)
+    uint64_t low = j.magic * (uint32_t)v;
+    return (int)(((unsigned __int128)low * j.size) >> 64);
+#else
+    return (int)((uint32_t)v % j.size);
+#endif
+}
+
+// double to pixel, truncated toward zero.  Values far beyond any map (or NaN
+// from a broken outline file) are pinned a million pixels off the page:
+// the conversion must not overflow, and the library walks every pixel of a
+// clipped line, so the pin keeps such a line to milliseconds.
+#define PIXEL_PIN 1048576.0
+
 static inline int to_pixel(double v)
 {
-    if (v < 1.0e9 && v > -1.0e9)
+    if (v < PIXEL_PIN && v > -PIXEL_PIN)
         return (int)v;
-    return v > 0 ? 1000000000 : -1000000000;
+    return v > 0 ? (int)PIXEL_PIN : -(int)PIXEL_PIN;
+}
+
+/*
+==============================================================================
+
+RANDOM DRAWS
+
+A shape of 49 edges at 10 strokes takes 1960 draws a frame, and the C
+library's rand() takes a lock for every one of them: that lock costs more
+than the lines themselves.  In glibc rand() is the additive feedback
+generator of random(), and setstate() hands back the array that holds its
+state.  A batch of draws therefore takes the array, runs the same recurrence
+on it in place and gives it back: the values, their order and the state the
+next rand() sees are exactly what calling rand() each time would give.  The
+first batch checks this against rand() itself; where it does not hold (another
+C library, another generator type) every draw goes through rand().
+
+Only the main thread draws random numbers; between taking and giving back
+the state nothing may call rand().
+
+==============================================================================
+*/
+
+#define GEN_DEGREE 31 // glibc TYPE_3: x[i] = x[i-31] + x[i-3]
+#define GEN_SEP 3
+#define GEN_TYPE 3
+#define GEN_TYPES 5 // the first word holds rear * 5 + type
+
+struct Draws
+{
+    int32_t *word; // the library's state array, first word included; null: use rand()
+    int rear, front;
+};
+
+static int gen_usable; // 0 not checked yet, 1 batches run in place, -1 use rand()
+
+#if defined(__GLIBC__)
+// the library's generator is parked here while a batch holds its own array
+static int32_t gen_park[GEN_DEGREE + 1] = {GEN_TYPE, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16,
+                                           17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31};
+
+static int32_t *gen_take()
+{
+    int32_t *word = (int32_t *)setstate((char *)gen_park);
+    if (word && word[0] % GEN_TYPES == GEN_TYPE)
+        return word;
+    if (word)
+        setstate((char *)word);
+    return nullptr;
+}
+
+static inline int gen_next(int32_t *state, int &rear, int &front)
+{
+    uint32_t val = (uint32_t)state[front] + (uint32_t)state[rear];
+    state[front] = (int32_t)val;
+    if (++front == GEN_DEGREE)
+        front = 0;
+    if (++rear == GEN_DEGREE)
+        rear = 0;
+    return (int)(val >> 1);
+}
+
+// runs the recurrence on a copy, compares with rand(), then puts the
+// library's generator back exactly where it was
+static int gen_check()
+{
+    int32_t *word = gen_take();
+    if (!word)
+        return -1;
+    int32_t saved[GEN_DEGREE + 1], copy[GEN_DEGREE + 1];
+    memcpy(saved, word, sizeof(saved));
+    memcpy(copy, word, sizeof(copy));
+    setstate((char *)word);
+
+    int rear = copy[0] / GEN_TYPES;
+    int front = (rear + GEN_SEP) % GEN_DEGREE;
+    bool same = rear >= 0 && rear < GEN_DEGREE;
+    for (int k = 0; same && k < 2 * GEN_DEGREE + 7; k++)
+        same = gen_next(copy + 1, rear, front) == rand();
+
+    int32_t *again = (int32_t *)setstate((char *)gen_park);
+    if (!again)
+        return -1;
+    memcpy(again, saved, sizeof(saved));
+    setstate((char *)again);
+    return same ? 1 : -1;
+}
+#endif
+
+static Draws draws_open()
+{
+    Draws d;
+    d.word = nullptr;
+    d.rear = d.front = 0;
+#if defined(__GLIBC__)
+    if (gen_usable == 0)
+        gen_usable = gen_check();
+    if (gen_usable < 0)
+        return d;
+    d.word = gen_take();
+    if (!d.word)
+        return d;
+    d.rear = d.word[0] / GEN_TYPES;
+    if (d.rear < 0 || d.rear >= GEN_DEGREE)
+    {
+        setstate((char *)d.word);
+        d.word = nullptr;
+        return d;
+    }
+    d.front = (d.rear + GEN_SEP) % GEN_DEGREE;
+#endif
+    return d;
+}
+
+static void draws_close(Draws d)
+{
+#if defined(__GLIBC__)
+    if (!d.word)
+        return;
+    d.word[0] = d.rear * GEN_TYPES + GEN_TYPE;
+    setstate((char *)d.word);
+#else
+    (void)d;
+#endif
+}
+
+// the next rand() value, in the same order rand() would give it
+static inline int draw(Draws &d)
+{
+#if defined(__GLIBC__)
+    if (d.word)
+        return gen_next(d.word + 1, d.rear, d.front);
+#endif
+    return rand();
 }
 
 /*
@@ -102,71 +273,143 @@ STROKE PRIMITIVES
 ==============================================================================
 */
 
-void drelk_lines(BITMAP *bmp, int x1, int y1, int x2, int y2, int linb)
+// what every stroke of a figure shares: the jitter range and the grey of
+// each stroke, worked out once per figure or outline rather than per stroke
+#define STROKE_GREYS 16
+
+struct Strokes
 {
-    int n = jitter_range(drelk_error);
-    for (int t = 0; t < linb; t++)
+    Jitter n;
+    int count;
+    int col[STROKE_GREYS]; // strokes past these look their grey up each time
+};
+
+static inline void strokes_of(Strokes &s, int count)
+{
+    s.n = jitter_of(drelk_error);
+    s.count = count;
+    for (int t = 0; t < count && t < STROKE_GREYS; t++)
+        s.col[t] = stroke_grey(t);
+}
+
+// draws and returns the batch by value: a copy in registers cannot alias the
+// state array the draws write to
+static Draws lines_drawn(Draws d, const Strokes &s, BITMAP *bmp, int x1, int y1, int x2, int y2)
+{
+    for (int t = 0; t < s.count; t++)
     {
-        int col = stroke_grey(t);
-        int ox1 = rand() % n;
-        int oy1 = rand() % n;
-        int ox2 = rand() % n;
-        int oy2 = rand() % n;
+        int col = t < STROKE_GREYS ? s.col[t] : stroke_grey(t);
+        int ox1 = jitter(s.n, draw(d));
+        int oy1 = jitter(s.n, draw(d));
+        int ox2 = jitter(s.n, draw(d));
+        int oy2 = jitter(s.n, draw(d));
         line(bmp, x1 + ox1, y1 + oy1, x2 + ox2, y2 + oy2, col);
     }
+    return d;
+}
+
+void drelk_lines(BITMAP *bmp, int x1, int y1, int x2, int y2, int linb)
+{
+    if (linb <= 0)
+        return;
+    grey_check();
+    Strokes s;
+    strokes_of(s, linb);
+    Draws d = draws_open();
+    d = lines_drawn(d, s, bmp, x1, y1, x2, y2);
+    draws_close(d);
+}
+
+// a profile as count single strokes, from (s, heights[s]) to (s + reach,
+// heights[s + reach]): the same pixels and draws as count calls of
+// drelk_lines(..., 1), in one batch of draws
+void drelk_profile(BITMAP *bmp, const short *heights, int count, int reach)
+{
+    if (count <= 0)
+        return;
+    grey_check();
+    Strokes s;
+    strokes_of(s, 1);
+    Draws d = draws_open();
+    for (int c = 0; c < count; c++)
+        d = lines_drawn(d, s, bmp, c, heights[c], c + reach, heights[c + reach]);
+    draws_close(d);
 }
 
 void drelk_circles(BITMAP *bmp, int x, int y, int radius, int cinb)
 {
-    int n = jitter_range(drelk_error);
+    grey_check();
+    if (cinb <= 0)
+        return;
+    Jitter n = jitter_of(drelk_error);
+    Draws d = draws_open();
     for (int t = 0; t < cinb; t++)
     {
         int col = stroke_grey(t);
-        int ox = rand() % n;
-        int oy = rand() % n;
-        int orad = rand() % n;
+        int ox = jitter(n, draw(d));
+        int oy = jitter(n, draw(d));
+        int orad = jitter(n, draw(d));
         circle(bmp, x + ox, y + oy, radius + orad, col);
     }
+    draws_close(d);
 }
 
 void drelk_rectangles(BITMAP *bmp, int x, int y, int x2, int y2, int cinb)
 {
-    int n = jitter_range(drelk_error);
+    grey_check();
+    if (cinb <= 0)
+        return;
+    Jitter n = jitter_of(drelk_error);
+    Draws d = draws_open();
     for (int t = 0; t < cinb; t++)
     {
         int col = stroke_grey(t);
-        int ox1 = rand() % n;
-        int oy1 = rand() % n;
-        int ox2 = rand() % n;
-        int oy2 = rand() % n;
+        int ox1 = jitter(n, draw(d));
+        int oy1 = jitter(n, draw(d));
+        int ox2 = jitter(n, draw(d));
+        int oy2 = jitter(n, draw(d));
         rect(bmp, x + ox1, y + oy1, x2 + ox2, y2 + oy2, col);
     }
-}
-
-void drelk_curved_lines(BITMAP *bmp, int x1, int y1, int x2, int y2, int linb)
-{
-    for (int t = 0; t < linb; t++)
-        drelk_curved_line(bmp, x1, y1, x2, y2, drelk_curv, stroke_grey(t), drelk_error);
+    draws_close(d);
 }
 
 // one bowed stroke: a Bezier whose two inner control points both sit near
 // the bow point, dist chord lengths off the chord's middle
-void drelk_curved_line(BITMAP *bmp, int x1, int y1, int x2, int y2, double dist, int col, int rndm)
+static Draws curve_drawn(Draws d, BITMAP *bmp, int x1, int y1, int x2, int y2, double dist, int col, int rndm)
 {
-    int n = jitter_range(rndm);
+    Jitter n = jitter_of(rndm);
     int bx = to_pixel(((double)x1 + x2) / 2.0 - ((double)y2 - y1) * dist);
     int by = to_pixel(((double)y1 + y2) / 2.0 + ((double)x2 - x1) * dist);
     int p[8];
 
-    p[0] = x1 + rand() % n;
-    p[1] = y1 + rand() % n;
-    p[2] = bx + rand() % n;
-    p[3] = by + rand() % n;
-    p[4] = bx + rand() % n;
-    p[5] = by + rand() % n;
-    p[6] = x2 + rand() % n;
-    p[7] = y2 + rand() % n;
+    p[0] = x1 + jitter(n, draw(d));
+    p[1] = y1 + jitter(n, draw(d));
+    p[2] = bx + jitter(n, draw(d));
+    p[3] = by + jitter(n, draw(d));
+    p[4] = bx + jitter(n, draw(d));
+    p[5] = by + jitter(n, draw(d));
+    p[6] = x2 + jitter(n, draw(d));
+    p[7] = y2 + jitter(n, draw(d));
     spline(bmp, p, col);
+    return d;
+}
+
+void drelk_curved_lines(BITMAP *bmp, int x1, int y1, int x2, int y2, int linb)
+{
+    grey_check();
+    if (linb <= 0)
+        return;
+    Draws d = draws_open();
+    for (int t = 0; t < linb; t++)
+        d = curve_drawn(d, bmp, x1, y1, x2, y2, drelk_curv, stroke_grey(t), drelk_error);
+    draws_close(d);
+}
+
+void drelk_curved_line(BITMAP *bmp, int x1, int y1, int x2, int y2, double dist, int col, int rndm)
+{
+    Draws d = draws_open();
+    d = curve_drawn(d, bmp, x1, y1, x2, y2, dist, col, rndm);
+    draws_close(d);
 }
 
 static inline bool on_bitmap(BITMAP *bmp, int x, int y)
@@ -202,7 +445,8 @@ void cut_line(BITMAP *bmp, int x, int y, int d)
 OUTLINES
 
 Edge i joins point i and point i + 1; the loaders store a closing copy of
-point 0 after the last point.
+point 0 after the last point.  One batch of random draws serves a whole
+outline.
 
 ==============================================================================
 */
@@ -219,47 +463,68 @@ void drelk_ship(BITMAP *bmp, const Ship &target)
 {
     const Shape &g = target.graph;
     int edges = edge_count(g);
+    if (edges <= 0)
+        return;
+    grey_check();
+    Strokes st;
+    strokes_of(st, 5);
+    Draws d = draws_open();
     for (int i = 0; i < edges; i++)
-        drelk_lines(bmp, to_pixel(g.CX[i]) - CAMERA_POSITION, to_pixel(g.CY[i]),
-                    to_pixel(g.CX[i + 1]) - CAMERA_POSITION, to_pixel(g.CY[i + 1]), 5);
+        d = lines_drawn(d, st, bmp, to_pixel(g.CX[i]) - CAMERA_POSITION, to_pixel(g.CY[i]),
+                        to_pixel(g.CX[i + 1]) - CAMERA_POSITION, to_pixel(g.CY[i + 1]));
+    draws_close(d);
 }
 
 // outline as stored in the file, y downwards
 void drelk_shape(BITMAP *bmp, const Shape &target, int X, int Y)
 {
     int edges = edge_count(target);
+    if (edges <= 0)
+        return;
+    grey_check();
+    Strokes st;
+    strokes_of(st, 5);
+    Draws d = draws_open();
     for (int i = 0; i < edges; i++)
-        drelk_lines(bmp, X + to_pixel(target.X[i]), Y + to_pixel(target.Y[i]),
-                    X + to_pixel(target.X[i + 1]), Y + to_pixel(target.Y[i + 1]), 5);
+        d = lines_drawn(d, st, bmp, X + to_pixel(target.X[i]), Y + to_pixel(target.Y[i]),
+                        X + to_pixel(target.X[i + 1]), Y + to_pixel(target.Y[i + 1]));
+    draws_close(d);
 }
 
 // y upwards, standing on its origin; step 2 leaves every other edge out
-static void shape_inv(BITMAP *bmp, const Shape &s, int X, int Y, int xsign, int step)
+static void shape_inv(BITMAP *bmp, const Shape &s, int X, int Y, double xsign, int step)
 {
     int edges = edge_count(s);
+    if (edges <= 0)
+        return;
+    grey_check();
+    Strokes st;
+    strokes_of(st, 10);
+    Draws d = draws_open();
     for (int i = 0; i < edges; i += step)
-        drelk_lines(bmp, X + to_pixel(xsign * s.X[i]), Y + to_pixel(-s.Y[i]),
-                    X + to_pixel(xsign * s.X[i + 1]), Y + to_pixel(-s.Y[i + 1]), 10);
+        d = lines_drawn(d, st, bmp, X + to_pixel(xsign * s.X[i]), Y + to_pixel(-s.Y[i]),
+                        X + to_pixel(xsign * s.X[i + 1]), Y + to_pixel(-s.Y[i + 1]));
+    draws_close(d);
 }
 
 void drelk_shape_inv(BITMAP *bmp, const Shape &target, int X, int Y)
 {
-    shape_inv(bmp, target, X, Y, 1, 1);
+    shape_inv(bmp, target, X, Y, 1.0, 1);
 }
 
 void drelk_shape_invd(BITMAP *bmp, const Shape &target, int X, int Y)
 {
-    shape_inv(bmp, target, X, Y, 1, 2);
+    shape_inv(bmp, target, X, Y, 1.0, 2);
 }
 
 void drelk_shape_inv_mirror(BITMAP *bmp, const Shape &target, int X, int Y)
 {
-    shape_inv(bmp, target, X, Y, -1, 1);
+    shape_inv(bmp, target, X, Y, -1.0, 1);
 }
 
 void drelk_shape_inv_mirrord(BITMAP *bmp, const Shape &target, int X, int Y)
 {
-    shape_inv(bmp, target, X, Y, -1, 2);
+    shape_inv(bmp, target, X, Y, -1.0, 2);
 }
 
 // scaled preview; the start x adds the origin before truncating and the end
@@ -267,9 +532,16 @@ void drelk_shape_inv_mirrord(BITMAP *bmp, const Shape &target, int X, int Y)
 void drelk_shape_inv_size(BITMAP *bmp, const Shape &target, int X, int Y, double multi)
 {
     int edges = edge_count(target);
+    if (edges <= 0)
+        return;
+    grey_check();
+    Strokes st;
+    strokes_of(st, 10);
+    Draws d = draws_open();
     for (int i = 0; i < edges; i++)
-        drelk_lines(bmp, to_pixel(X + multi * target.X[i]), Y + to_pixel(-multi * target.Y[i]),
-                    X + to_pixel(multi * target.X[i + 1]), Y + to_pixel(-multi * target.Y[i + 1]), 10);
+        d = lines_drawn(d, st, bmp, to_pixel(X + multi * target.X[i]), Y + to_pixel(-multi * target.Y[i]),
+                        X + to_pixel(multi * target.X[i + 1]), Y + to_pixel(-multi * target.Y[i + 1]));
+    draws_close(d);
 }
 
 /*
@@ -278,34 +550,37 @@ void drelk_shape_inv_size(BITMAP *bmp, const Shape &target, int X, int Y, double
 TEXT
 
 Two passes: black, then one grey step lighter, each at its own small offset.
+Four draws only, taken from rand() itself: the font layer runs between them.
 
 ==============================================================================
 */
 
 void drelk_text(BITMAP *bmp, ALFONT_FONT *font, const char *string, int x, int y)
 {
+    grey_check();
     if (!font || !string)
         return;
-    int n = jitter_range(drelk_text_error);
+    Jitter n = jitter_of(drelk_text_error);
     for (int t = 0; t < 2; t++)
     {
         int col = stroke_grey(t);
-        int dx = rand() % n;
-        int dy = rand() % n;
+        int dx = jitter(n, rand());
+        int dy = jitter(n, rand());
         alfont_textout_ex(bmp, font, string, x + dx, y + dy, col, -1);
     }
 }
 
 void center_drelk_text(BITMAP *bmp, ALFONT_FONT *font, const char *string, int x, int y)
 {
+    grey_check();
     if (!font || !string)
         return;
-    int n = jitter_range(drelk_text_error);
+    Jitter n = jitter_of(drelk_text_error);
     for (int t = 0; t < 2; t++)
     {
         int col = stroke_grey(t);
-        int dx = rand() % n;
-        int dy = rand() % n;
+        int dx = jitter(n, rand());
+        int dy = jitter(n, rand());
         alfont_textout_centre_ex(bmp, font, string, x + dx, y + dy, col, -1);
     }
 }
@@ -334,10 +609,7 @@ int drelk_clear(BITMAP *bmp, BITMAP *bmp2)
 {
     drelk_lines(bmp, clear_line_X, 0, clear_line_X, SCREEN_H_PX, 5);
 
-    long long range = jitter_range(drelk_error);
-    if (range < 0)
-        range = -range;
-    long long sx = (long long)clear_line_X + range;
+    long long sx = (long long)clear_line_X + jitter_of(drelk_error).size;
     if (sx < 0)
         sx = 0;
     if (sx < SCREEN_W_PX)

@@ -27,6 +27,9 @@ void drelk_colour_reset();
 void drelk_lines(BITMAP *bmp, int x1, int y1, int x2, int y2, int linb);
 void drelk_circles(BITMAP *bmp, int x, int y, int radius, int cinb);
 void drelk_rectangles(BITMAP *bmp, int x, int y, int x2, int y2, int cinb);
+// count one-stroke lines from (s, heights[s]) to (s + reach, heights[s + reach]);
+// heights holds count + reach entries
+void drelk_profile(BITMAP *bmp, const short *heights, int count, int reach);
 void drelk_curved_lines(BITMAP *bmp, int x1, int y1, int x2, int y2, int linb);
 void drelk_curved_line(BITMAP *bmp, int x1, int y1, int x2, int y2, double dist, int col, int rndm);
 void drelk_line(BITMAP *bmp, int x, int y, int d); // do_line callbacks

@@ -13,10 +13,11 @@
 #define BOUNCE 1.5     // reflection factor of a terrain contact
 #define DEEP_CONTACT 5 // deeper than this the aircraft is pushed back instead
 
+// the ring never leaves the particle array, whatever mpnb says
 void np_ship(Ship &ship)
 {
     ship.cpnb++;
-    if (ship.cpnb >= ship.mpnb)
+    if (ship.cpnb >= ship.mpnb || ship.cpnb >= SHIP_PARTICLES || ship.cpnb < 0)
         ship.cpnb = 0;
 }
 
@@ -84,7 +85,7 @@ static void terrain_contact(Ship &ship, const short *p, int i, double h, double 
 void update_ship(Ship &ship)
 {
     // the trail keeps fading after the aircraft is gone
-    draw_particles(ship.tparticles, ship.mpnb);
+    draw_particles(ship.tparticles, ship.mpnb < SHIP_PARTICLES ? ship.mpnb : SHIP_PARTICLES);
     if (!ship.alive)
         return;
 

@@ -45,16 +45,15 @@ static void draw_profile(BITMAP *page, const short *p)
     if (cam >= 0 && cam + SCREEN_W_PX + STROKE_REACH <= TERRAIN_COLUMNS)
     {
         // the whole view lies inside the table
-        const short *v = p + cam;
-        for (int s = 0; s < SCREEN_W_PX; s++)
-            drelk_lines(page, s, v[s], s + STROKE_REACH, v[s + STROKE_REACH], 1);
+        drelk_profile(page, p + cam, SCREEN_W_PX, STROKE_REACH);
         return;
     }
 
     // near a table end: columns past it read as the edge column
-    for (int s = 0; s < SCREEN_W_PX; s++)
-        drelk_lines(page, s, p[terrain_col(cam + s)], s + STROKE_REACH,
-                    p[terrain_col(cam + s + STROKE_REACH)], 1);
+    short v[SCREEN_W_PX + STROKE_REACH];
+    for (int s = 0; s < SCREEN_W_PX + STROKE_REACH; s++)
+        v[s] = p[terrain_col((double)cam + s)];
+    drelk_profile(page, v, SCREEN_W_PX, STROKE_REACH);
 }
 
 void Draw_Ground(BITMAP *page)

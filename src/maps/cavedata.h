@@ -47,6 +47,7 @@ void load_map();
     (4 + 4 * (MAX_LEVEL_ENDING + 1024) + 4 + MAP_NME_RECORD * MAP_MAX_RECORDS + \
      32 + 4 + MAP_TEVENT_RECORD * MAP_MAX_RECORDS)
 #define MAP_FILE_MAX (8 * 1024 * 1024) // no compressed map comes near this
+#define MAP_INFLATE_TOO_BIG (-5)
 
 // bytes of an image with the given level end and record counts
 size_t map_image_size(int level_ending, int nmes, int tevents);
@@ -69,8 +70,8 @@ int inflate_map(const unsigned char *data, size_t size, std::vector<unsigned cha
 
 // save_map and load_map on a given path without the message box: 0 on
 // success, -1 with the reason in why.  Saving writes a temporary file
-// beside path and renames it over path, so path is either the old map or
-// the whole new one.
+// beside path (path + ".tmp" + process id) and renames it over path, so
+// path is either the old map or the whole new one.
 int save_map_file(const std::string &path, std::string *why);
 int load_map_file(const std::string &path, std::string *why);
 

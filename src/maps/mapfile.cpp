@@ -1,6 +1,606 @@
-// mapfile.cpp -- the compressed map file (being written).
+// mapfile.cpp -- the map image and the compressed map file "map.zkm".
+//
+// The image is built and read in memory, byte by byte in little-endian
+// order, so the file is the same on every machine.  A loaded image is
+// checked from end to end before the first byte of it reaches the world:
+// a damaged map gives the flat cave and a message, never a write outside
+// a table.
 #include "maps/cavedata.h"
 
-void save_map() {} // TODO
-void load_map(const std::string &) {} // TODO
-void load_map() { load_map("map.zkm"); }
+#include <allegro.h>
+#include <zlib.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <unistd.h>
+
+#include "camp.h"
+#include "maps/zpipe.h"
+#include "nmes.h"
+#include "platform/dkfile.h"
+#include "player.h"
+#include "tevent.h"
+
+#define MAP_NAME_FIELD 8  // enemy type names are cut to 8 bytes
+#define MAP_WAYPOINTS 10  // route stops stored per enemy
+#define MAP_WAYPOINT_BYTES 16
+#define MAP_FLAT_LEVEL 600
+#define MAP_START_ANGLE -1.5707963267946619 // nose up
+#define MAP_COORD_LIMIT 1.0e7 // coordinates beyond this are damage, not maps
+
+// where the aircraft starts and ends on the flat cave of a refused map
+#define MAP_FALLBACK_START_X 100.0
+#define MAP_FALLBACK_ROW 300.0
+#define MAP_FALLBACK_GOAL_BACK 512.0
+
+/*
+==============================================================================
+
+LITTLE-ENDIAN FIELDS
+
+==============================================================================
+*/
+
+static unsigned char *put_i32(unsigned char *p, int32_t v)
+{
+    uint32_t u = (uint32_t)v;
+    p[0] = (unsigned char)u;
+    p[1] = (unsigned char)(u >> 8);
+    p[2] = (unsigned char)(u >> 16);
+    p[3] = (unsigned char)(u >> 24);
+    return p + 4;
+}
+
+static unsigned char *put_i16(unsigned char *p, int16_t v)
+{
+    uint16_t u = (uint16_t)v;
+    p[0] = (unsigned char)u;
+    p[1] = (unsigned char)(u >> 8);
+    return p + 2;
+}
+
+static unsigned char *put_f64(unsigned char *p, double v)
+{
+    uint64_t u;
+    memcpy(&u, &v, 8);
+    for (int i = 0; i < 8; i++)
+        p[i] = (unsigned char)(u >> (8 * i));
+    return p + 8;
+}
+
+static int32_t get_i32(const unsigned char *p)
+{
+    return (int32_t)((uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 |
+                     (uint32_t)p[3] << 24);
+}
+
+static int16_t get_i16(const unsigned char *p)
+{
+    return (int16_t)(uint16_t)(p[0] | p[1] << 8);
+}
+
+static double get_f64(const unsigned char *p)
+{
+    uint64_t u = 0;
+    for (int i = 0; i < 8; i++)
+        u |= (uint64_t)p[i] << (8 * i);
+    double v;
+    memcpy(&v, &u, 8);
+    return v;
+}
+
+size_t map_image_size(int level_ending, int nmes, int tevents)
+{
+    return 4 + 4 * ((size_t)level_ending + 1024) + 4 + (size_t)MAP_NME_RECORD * nmes + 32 + 4 +
+           (size_t)MAP_TEVENT_RECORD * tevents;
+}
+
+/*
+==============================================================================
+
+WRITING
+
+==============================================================================
+*/
+
+void build_map_image(std::vector<unsigned char> &image)
+{
+    // the editor keeps the level end inside the tables; never trust it
+    int le = LEVEL_ENDING;
+    if (le < 0)
+        le = 0;
+    if (le > MAX_LEVEL_ENDING)
+        le = MAX_LEVEL_ENDING;
+
+    int nmenb = 0, teventnb = 0;
+    for (int i = 0; i < MAX_GNMES; i++)
+        if (GROUND_NMES[i].alive)
+            nmenb++;
+    for (int i = 0; i < MAX_TEVENTS; i++)
+        if (TEVENTS[i].active)
+            teventnb++;
+
+    image.resize(map_image_size(le, nmenb, teventnb));
+    unsigned char *p = image.data();
+
+    p = put_i32(p, le);
+    for (int x = 0; x < le + 1024; x++)
+    {
+        p = put_i16(p, GROUND[x]);
+        p = put_i16(p, CEIL[x]);
+    }
+
+    p = put_i32(p, nmenb);
+    for (int i = 0; i < MAX_GNMES; i++)
+    {
+        const ground_nme &e = GROUND_NMES[i];
+        if (!e.alive)
+            continue;
+        p = put_i32(p, i);
+        p = put_f64(p, e.position);
+        // a shorter name ends with a NUL; an 8-letter one fills the field
+        memset(p, 0, MAP_NAME_FIELD);
+        memcpy(p, e.name.data(), e.name.size() < MAP_NAME_FIELD ? e.name.size() : MAP_NAME_FIELD);
+        p += MAP_NAME_FIELD;
+        for (int w = 0; w < MAP_WAYPOINTS; w++)
+        {
+            p = put_f64(p, e.waypoints[w].px);
+            p = put_i32(p, e.waypoints[w].wait);
+            p = put_i32(p, 0); // padding
+        }
+        *p++ = e.istarget ? 1 : 0;
+    }
+
+    p = put_f64(p, PLAYER_START[0]);
+    p = put_f64(p, PLAYER_START[1]);
+    p = put_f64(p, PLAYER_FINISH[0]);
+    p = put_f64(p, PLAYER_FINISH[1]);
+
+    p = put_i32(p, teventnb);
+    for (int i = 0; i < MAX_TEVENTS; i++)
+    {
+        const Tevent &t = TEVENTS[i];
+        if (!t.active)
+            continue;
+        p = put_i32(p, i);
+        p = put_f64(p, t.position);
+        p = put_f64(p, t.py);
+        memcpy(p, t.string, TEVENT_TEXT);
+        p += TEVENT_TEXT;
+    }
+}
+
+int save_map_file(const std::string &path, std::string *why)
+{
+    static std::vector<unsigned char> image;
+    static std::vector<unsigned char> packed;
+    std::string reason;
+
+    build_map_image(image);
+    uLongf packedsize = compressBound(image.size());
+    packed.resize(packedsize);
+    if (compress2(packed.data(), &packedsize, image.data(), image.size(), Z_DEFAULT_COMPRESSION) !=
+        Z_OK)
+    {
+        if (why)
+            *why = "out of memory while compressing";
+        return -1;
+    }
+
+    // the new map is complete on disk before it replaces the old one
+    // one temporary name per process: two programs saving side by side
+    // never write into each other's file
+    std::string tmp = path + ".tmp" + std::to_string((long)getpid());
+    FILE *f = dk_fopen(tmp, "wb");
+    if (!f)
+    {
+        if (why)
+            *why = "cannot create " + tmp + ": " + strerror(errno);
+        return -1;
+    }
+    bool ok = fwrite(packed.data(), 1, packedsize, f) == packedsize;
+    ok = ok && fflush(f) == 0;
+    ok = ok && fsync(fileno(f)) == 0;
+    if (!ok)
+        reason = "cannot write " + tmp + ": " + strerror(errno);
+    if (fclose(f) != 0 && ok)
+    {
+        ok = false;
+        reason = "cannot write " + tmp + ": " + strerror(errno);
+    }
+    if (ok && dk_rename(tmp, path) != 0)
+    {
+        ok = false;
+        reason = "cannot replace " + path + ": " + strerror(errno);
+    }
+    if (!ok)
+    {
+        dk_remove(tmp);
+        if (why)
+            *why = reason;
+        return -1;
+    }
+    return 0;
+}
+
+void save_map()
+{
+    std::string why;
+    if (save_map_file("map.zkm", &why) != 0)
+        allegro_message("Cannot save map map.zkm: %s\n", why.c_str());
+}
+
+/*
+==============================================================================
+
+READING
+
+The parse fills map_image, which only points into the image for the
+terrain; nothing of the world changes until the whole image has passed.
+
+==============================================================================
+*/
+
+struct map_nme_t
+{
+    int slot;
+    double position;
+    char name[MAP_NAME_FIELD + 1];
+    Waypoint waypoints[MAP_WAYPOINTS];
+    bool istarget;
+};
+
+struct map_tevent_t
+{
+    int slot;
+    double position;
+    double py;
+    char string[TEVENT_TEXT];
+};
+
+static struct
+{
+    int level_ending;
+    const unsigned char *terrain;
+    int nmenb;
+    map_nme_t nmes[MAP_MAX_RECORDS];
+    double start[2];
+    double finish[2];
+    int teventnb;
+    map_tevent_t tevents[MAP_MAX_RECORDS];
+} map_image;
+
+struct map_cursor_t
+{
+    const unsigned char *p;
+    size_t left;
+};
+
+// the next n bytes of the image, or null when it ends before them
+static const unsigned char *take(map_cursor_t &c, size_t n)
+{
+    if (c.left < n)
+        return nullptr;
+    const unsigned char *p = c.p;
+    c.p += n;
+    c.left -= n;
+    return p;
+}
+
+static bool sane_coord(double v)
+{
+    return std::isfinite(v) && v >= -MAP_COORD_LIMIT && v <= MAP_COORD_LIMIT;
+}
+
+// a map x an enemy may stand on or drive to
+static bool on_map(double x)
+{
+    return std::isfinite(x) && x >= 0 && x < TERRAIN_COLUMNS;
+}
+
+static bool refuse(std::string *why, const std::string &reason)
+{
+    if (why)
+        *why = reason;
+    return false;
+}
+
+static bool parse_nme(const unsigned char *r, int index, std::string *why)
+{
+    map_nme_t &n = map_image.nmes[index];
+    n.slot = get_i32(r);
+    if (n.slot < 0 || n.slot >= MAX_GNMES)
+        return refuse(why, "enemy " + std::to_string(index) + " names slot " +
+                               std::to_string(n.slot) + ", outside 0..99");
+    std::string which = "enemy in slot " + std::to_string(n.slot);
+    n.position = get_f64(r + 4);
+    if (!on_map(n.position))
+        return refuse(why, which + " stands outside the map");
+
+    // the field keeps up to 8 letters; a NUL after them is added here
+    memcpy(n.name, r + 12, MAP_NAME_FIELD);
+    n.name[MAP_NAME_FIELD] = 0;
+    // the name becomes a folder: it must not lead out of the enemy folder
+    if (strchr(n.name, '/') || strchr(n.name, '\\') || !strcmp(n.name, ".") ||
+        !strcmp(n.name, ".."))
+        return refuse(why, which + " has a bad type name");
+
+    const unsigned char *w = r + 20;
+    for (int i = 0; i < MAP_WAYPOINTS; i++, w += MAP_WAYPOINT_BYTES)
+    {
+        n.waypoints[i].px = get_f64(w);
+        n.waypoints[i].wait = get_i32(w + 8);
+        // 0 or less ends a route; only a stop past the tables is damage
+        if (!std::isfinite(n.waypoints[i].px) || n.waypoints[i].px < -MAP_COORD_LIMIT ||
+            n.waypoints[i].px >= TERRAIN_COLUMNS)
+            return refuse(why, which + " has a waypoint outside the map");
+    }
+    n.istarget = r[20 + MAP_WAYPOINTS * MAP_WAYPOINT_BYTES] != 0;
+    return true;
+}
+
+static bool parse_tevent(const unsigned char *r, int index, std::string *why)
+{
+    map_tevent_t &t = map_image.tevents[index];
+    t.slot = get_i32(r);
+    if (t.slot < 0 || t.slot >= MAX_TEVENTS)
+        return refuse(why, "text event " + std::to_string(index) + " names slot " +
+                               std::to_string(t.slot) + ", outside 0..99");
+    t.position = get_f64(r + 4);
+    t.py = get_f64(r + 12);
+    if (!sane_coord(t.position) || !sane_coord(t.py))
+        return refuse(why, "text event in slot " + std::to_string(t.slot) +
+                               " stands outside the map");
+    memcpy(t.string, r + 20, TEVENT_TEXT);
+    t.string[TEVENT_TEXT - 1] = 0; // a text without its NUL is cut to 255 letters
+    return true;
+}
+
+static bool parse_map_image(const unsigned char *data, size_t size, std::string *why)
+{
+    map_cursor_t c = {data, data ? size : 0};
+    const unsigned char *r;
+
+    if (!(r = take(c, 4)))
+        return refuse(why, "the map is empty");
+    int le = get_i32(r);
+    if (le < 0 || le > MAX_LEVEL_ENDING)
+        return refuse(why, "level end " + std::to_string(le) + " outside 0..262144");
+    map_image.level_ending = le;
+    if (!(map_image.terrain = take(c, 4 * ((size_t)le + 1024))))
+        return refuse(why, "truncated in the terrain");
+
+    if (!(r = take(c, 4)))
+        return refuse(why, "truncated before the enemy count");
+    int n = get_i32(r);
+    if (n < 0 || n > MAP_MAX_RECORDS)
+        return refuse(why, "enemy count " + std::to_string(n) + " outside 0..100");
+    map_image.nmenb = n;
+    for (int i = 0; i < n; i++)
+    {
+        if (!(r = take(c, MAP_NME_RECORD)))
+            return refuse(why, "truncated in enemy " + std::to_string(i));
+        if (!parse_nme(r, i, why))
+            return false;
+    }
+
+    if (!(r = take(c, 32)))
+        return refuse(why, "truncated in the start and goal");
+    map_image.start[0] = get_f64(r);
+    map_image.start[1] = get_f64(r + 8);
+    map_image.finish[0] = get_f64(r + 16);
+    map_image.finish[1] = get_f64(r + 24);
+    for (int i = 0; i < 2; i++)
+        if (!sane_coord(map_image.start[i]) || !sane_coord(map_image.finish[i]))
+            return refuse(why, "start or goal outside the map");
+
+    if (!(r = take(c, 4)))
+        return refuse(why, "truncated before the text event count");
+    int m = get_i32(r);
+    if (m < 0 || m > MAP_MAX_RECORDS)
+        return refuse(why, "text event count " + std::to_string(m) + " outside 0..100");
+    map_image.teventnb = m;
+    for (int i = 0; i < m; i++)
+    {
+        if (!(r = take(c, MAP_TEVENT_RECORD)))
+            return refuse(why, "truncated in text event " + std::to_string(i));
+        if (!parse_tevent(r, i, why))
+            return false;
+    }
+
+    // bytes after the last record carry nothing and are ignored
+    return true;
+}
+
+static void place_player()
+{
+    player.px = PLAYER_START[0];
+    player.py = PLAYER_START[1];
+    player.angle = MAP_START_ANGLE;
+}
+
+static void apply_map_image()
+{
+    LEVEL_ENDING = map_image.level_ending;
+    const unsigned char *t = map_image.terrain;
+    for (int x = 0; x < LEVEL_ENDING + 1024; x++, t += 4)
+    {
+        GROUND[x] = get_i16(t);
+        CEIL[x] = get_i16(t + 2);
+    }
+
+    // the file's route and objective flag replace those of the type
+    for (int i = 0; i < map_image.nmenb; i++)
+    {
+        const map_nme_t &n = map_image.nmes[i];
+        create_genemy_game(n.name, n.position, 1, n.slot);
+        ground_nme &e = GROUND_NMES[n.slot];
+        e.alive = true;
+        for (int w = 0; w < MAP_WAYPOINTS; w++)
+            e.waypoints[w] = n.waypoints[w];
+        e.istarget = n.istarget;
+    }
+
+    PLAYER_START[0] = map_image.start[0];
+    PLAYER_START[1] = map_image.start[1];
+    PLAYER_FINISH[0] = map_image.finish[0];
+    PLAYER_FINISH[1] = map_image.finish[1];
+    place_player();
+
+    deactivate_tevents();
+    for (int i = 0; i < map_image.teventnb; i++)
+    {
+        const map_tevent_t &s = map_image.tevents[i];
+        Tevent &t = TEVENTS[s.slot];
+        t.active = true;
+        t.position = s.position;
+        t.py = s.py;
+        memcpy(t.string, s.string, TEVENT_TEXT);
+    }
+}
+
+static void begin_load()
+{
+    Set_Ground_Level(MAP_FLAT_LEVEL);
+    MISSION_COMPLETE = 999; // nothing can end before the enemies are counted
+}
+
+// a refused map: the flat cave, nothing from the file
+static int fall_back(std::string *why, const std::string &reason)
+{
+    deactivate_tevents();
+    PLAYER_START[0] = MAP_FALLBACK_START_X;
+    PLAYER_START[1] = MAP_FALLBACK_ROW;
+    PLAYER_FINISH[0] = LEVEL_ENDING - MAP_FALLBACK_GOAL_BACK;
+    PLAYER_FINISH[1] = MAP_FALLBACK_ROW;
+    place_player();
+    if (why)
+        *why = reason;
+    return -1;
+}
+
+int load_map_image(const unsigned char *data, size_t size, std::string *why)
+{
+    std::string reason;
+    begin_load();
+    if (!parse_map_image(data, size, &reason))
+        return fall_back(why, reason);
+    apply_map_image();
+    return 0;
+}
+
+int inflate_map(const unsigned char *data, size_t size, std::vector<unsigned char> &out,
+                size_t limit)
+{
+    static unsigned char chunk[ZPIPE_CHUNK];
+    z_stream strm;
+    int ret;
+
+    out.clear();
+    strm.zalloc = Z_NULL;
+    strm.zfree = Z_NULL;
+    strm.opaque = Z_NULL;
+    strm.next_in = Z_NULL;
+    strm.avail_in = 0;
+    ret = inflateInit(&strm);
+    if (ret != Z_OK)
+        return ret;
+
+    size_t fed = 0;
+    for (;;)
+    {
+        if (strm.avail_in == 0 && fed < size)
+        {
+            size_t n = size - fed < ZPIPE_CHUNK ? size - fed : ZPIPE_CHUNK;
+            strm.next_in = (Bytef *)(data + fed);
+            strm.avail_in = (uInt)n;
+            fed += n;
+        }
+        strm.next_out = chunk;
+        strm.avail_out = ZPIPE_CHUNK;
+        ret = inflate(&strm, Z_NO_FLUSH);
+        size_t have = ZPIPE_CHUNK - strm.avail_out;
+        if (out.size() + have > limit)
+        {
+            out.insert(out.end(), chunk, chunk + (limit - out.size()));
+            ret = MAP_INFLATE_TOO_BIG;
+            break;
+        }
+        out.insert(out.end(), chunk, chunk + have);
+
+        if (ret == Z_STREAM_END)
+        {
+            ret = Z_OK;
+            break;
+        }
+        if (ret == Z_MEM_ERROR)
+            break;
+        // a preset dictionary, bad data, or input spent before the end
+        if (ret != Z_OK)
+        {
+            ret = Z_DATA_ERROR;
+            break;
+        }
+    }
+    inflateEnd(&strm);
+    return ret;
+}
+
+int load_map_file(const std::string &path, std::string *why)
+{
+    static std::vector<unsigned char> packed;
+    static std::vector<unsigned char> image;
+
+    FILE *f = dk_fopen(path, "rb");
+    if (!f)
+    {
+        begin_load();
+        return fall_back(why, std::string("cannot open it: ") + strerror(errno));
+    }
+    long filesize = -1;
+    if (fseek(f, 0, SEEK_END) == 0)
+        filesize = ftell(f);
+    if (filesize < 0 || filesize > MAP_FILE_MAX || fseek(f, 0, SEEK_SET) != 0)
+    {
+        fclose(f);
+        begin_load();
+        return fall_back(why, filesize > MAP_FILE_MAX ? "the file is far too large for a map"
+                                                      : "cannot read it");
+    }
+    packed.resize((size_t)filesize);
+    size_t size = packed.empty() ? 0 : fread(packed.data(), 1, packed.size(), f);
+    bool readerror = ferror(f) != 0 || size != packed.size();
+    fclose(f);
+    if (readerror)
+    {
+        begin_load();
+        return fall_back(why, "read error");
+    }
+
+    int ret = inflate_map(packed.data(), size, image, MAP_IMAGE_MAX);
+    if (ret != Z_OK)
+    {
+        // a stream that does not end cleanly is not trusted, even when the
+        // bytes before the damage would make a map
+        begin_load();
+        return fall_back(why, ret == MAP_INFLATE_TOO_BIG ? "the map image is larger than any map"
+                              : ret == Z_MEM_ERROR       ? "out of memory"
+                              : image.empty()            ? "not a compressed map"
+                                                         : "damaged compressed data");
+    }
+    return load_map_image(image.data(), image.size(), why);
+}
+
+void load_map(const std::string &path)
+{
+    std::string why;
+    if (load_map_file(path, &why) != 0)
+        allegro_message("Cannot load map %s: %s\n", path.c_str(), why.c_str());
+}
+
+void load_map()
+{
+    load_map("map.zkm");
+}

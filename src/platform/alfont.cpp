@@ -59,6 +59,7 @@ struct af_size
 struct ALFONT_FONT
 {
     FT_Face face;    // null once alfont_exit has released the face
+    FT_UInt missing; // glyph drawn for code points the face lacks
     int size;        // current pixel size, 0 draws nothing
     int face_size;   // size the face is set to, 0 for none yet
     af_size *cur;    // glyph set of `size`, null for size 0
@@ -195,7 +196,8 @@ const af_glyph *af_glyph_of(ALFONT_FONT *f, uint32_t c)
                 std::memset(g, 0, sizeof *g);
                 g->ready = true;
             } else {
-                af_render(f, set, FT_Get_Char_Index(f->face, c), g);
+                FT_UInt index = FT_Get_Char_Index(f->face, c);
+                af_render(f, set, index ? index : f->missing, g);
             }
         }
         return g;
@@ -213,7 +215,7 @@ const af_glyph *af_glyph_of(ALFONT_FONT *f, uint32_t c)
         g->ready = false;
     }
     if (!g->ready)
-        af_render(f, set, index, g);
+        af_render(f, set, index ? index : f->missing, g);
     return g;
 }
 
@@ -417,6 +419,11 @@ ALFONT_FONT *alfont_load_font(const char *filepathname)
         FT_Set_Charmap(face, face->charmaps[0]); // symbol faces have no Unicode map
     ALFONT_FONT *f = new ALFONT_FONT;
     f->face = face;
+    // a lacking character shows as the face's U+FFFD, else as "?", else as
+    // its missing-glyph shape (often empty in hand-made faces)
+    f->missing = FT_Get_Char_Index(face, 0xFFFD);
+    if (!f->missing)
+        f->missing = FT_Get_Char_Index(face, '?');
     f->size = 0;
     f->face_size = 0;
     f->cur = nullptr;

@@ -2,10 +2,11 @@
 //
 // Strings are UTF-8.  A malformed byte (a stray continuation byte, an
 // overlong or cut-short sequence, a surrogate, a value past U+10FFFF) stands
-// for U+FFFD and decoding resumes at the next byte, never past the NUL; plain
-// ASCII is therefore drawn as is.  Control characters (below 0x20, and 0x7F)
-// take no room and draw nothing.  Code points the face lacks draw its
-// missing-glyph shape.
+// for U+FFFD and decoding resumes at the next byte, never past the NUL, so a
+// Latin-1 accented letter reads as one U+FFFD.  Code points the face lacks,
+// U+FFFD included, draw the face's U+FFFD, or its "?" when it has none, so
+// bad text stays visible.  Control characters (below 0x20, and 0x7F) take no
+// room and draw nothing: a stray "\r" from a text file leaves no mark.
 //
 // Glyphs are rendered once per font and pixel size and kept in a cache;
 // drawing copies cached runs of ink into the bitmap.  Text is not
@@ -32,7 +33,8 @@ void alfont_exit(void);
 ALFONT_FONT *alfont_load_font(const char *filepathname); // null on failure
 void alfont_destroy_font(ALFONT_FONT *f);
 
-int alfont_set_font_size(ALFONT_FONT *f, int h);        // 0 on success
+// pixel size 0 .. 1024 (a font starts at 8); 0 on success, -1 leaves it unchanged
+int alfont_set_font_size(ALFONT_FONT *f, int h);
 int alfont_text_height(ALFONT_FONT *f);
 int alfont_text_length(ALFONT_FONT *f, const char *str);
 

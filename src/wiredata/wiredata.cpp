@@ -145,13 +145,17 @@ void spaw_particle(Particle &part, double x, double y, double vx, double vy, int
     part.vy = vy + (rand() % 2) * vx / 10; // a tenth of vx here too
 }
 
-// truncation toward zero that stays defined for values beyond int
-static int trunc_int(double v)
+// double to pixel, truncated toward zero.  A particle thrown absurdly far
+// (huge speeds) is pinned a million pixels off the page: the conversion must
+// not overflow, and the library walks every pixel of a clipped line.
+#define PARTICLE_PIN 1048576.0
+
+static int to_pixel(double v)
 {
-    if (v >= 2147483647.0)
-        return 2147483647;
-    if (v <= -2147483648.0)
-        return (-2147483647 - 1);
+    if (v > PARTICLE_PIN)
+        return (int)PARTICLE_PIN;
+    if (v < -PARTICLE_PIN)
+        return -(int)PARTICLE_PIN;
     if (v != v)
         return 0;
     return (int)v;
@@ -179,7 +183,7 @@ void draw_particles(Particle *part, int pnb)
         p.vy -= 0.06; // smoke rises
 
         if (p.px > CAMERA_POSITION && p.px < CAMERA_POSITION + SCREEN_W_PX)
-            drelk_lines(BACKBUFFER, trunc_int(p.px) - CAMERA_POSITION, trunc_int(p.py),
-                        trunc_int(p.px - p.vx - CAMERA_POSITION), trunc_int(p.py - p.vy), 2);
+            drelk_lines(BACKBUFFER, to_pixel(p.px) - CAMERA_POSITION, to_pixel(p.py),
+                        to_pixel(p.px - p.vx - CAMERA_POSITION), to_pixel(p.py - p.vy), 2);
     }
 }

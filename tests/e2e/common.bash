@@ -11,7 +11,7 @@ cleanup() {
     [ -n "${GAME_PID:-}" ] && kill "$GAME_PID" 2>/dev/null
     pkill -f "xmessage.*-display :${DISPLAY_NUM:-none}" 2>/dev/null
     [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
-    rm -rf "$WORK"
+    [ -n "${KEEP_WORK:-}" ] || rm -rf "$WORK"
 }
 trap cleanup EXIT
 
@@ -89,4 +89,32 @@ answer_messages() {
         echo
         kill "$p" 2>/dev/null
     done
+}
+
+# dark pixels of a raw screenshot inside a rectangle x0 y0 x1 y1
+dark_in() {
+    python3 "$SOURCE_DIR/tests/e2e/shot.py" count "$1" 1024 768 "$2" "$3" "$4" "$5"
+}
+
+# starts the game in the scratch data folder and waits for its window
+start_game() {
+    (cd "$WORK/data" && exec "$BUILD_DIR/game") >"$WORK/game.out" 2>&1 &
+    GAME_PID=$!
+    GAME_WIN=$(wait_window Davovaz)
+    [ -n "$GAME_WIN" ] || fail "no game window (output: $(cat "$WORK/game.out"))"
+    xdotool windowfocus "$GAME_WIN" 2>/dev/null
+}
+
+# holds a key for a while
+hold() {
+    xdotool keydown "$1"
+    sleep "$2"
+    xdotool keyup "$1"
+}
+
+# Escape is read once per frame: hold it long enough to be seen
+stop_game() {
+    hold Escape 0.25
+    wait "$GAME_PID"
+    GAME_PID=""
 }

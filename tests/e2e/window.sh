@@ -40,8 +40,9 @@ changed=$(python3 "$SOURCE_DIR/tests/e2e/shot.py" diff "$WORK/a.gray" "$WORK/b.g
 xdotool windowfocus "$win" 2>/dev/null
 sleep 0.3
 start=$(date +%s.%N)
-xdotool key --window "$win" Escape
-xdotool keydown Escape; sleep 0.2; xdotool keyup Escape
+xdotool keydown Escape
+sleep 0.25
+xdotool keyup Escape
 wait "$GAME_PID"
 rc=$?
 GAME_PID=""

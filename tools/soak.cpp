@@ -1,0 +1,83 @@
+// soak.cpp -- plays the game headless and unpaced with random keys, to
+// shake out crashes and out-of-table accesses (run it in the sanitizer
+// build).  Every stage of a frame runs in the game's order; the aircraft is
+// reloaded some time after it dies, and the map now and then.
+//
+//   soak DATA_DIR FRAMES SEED
+#include <allegro.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <unistd.h>
+
+#include "bullets.h"
+#include "camp.h"
+#include "drawing/drelkdraw.h"
+#include "explosions.h"
+#include "gamemain.h"
+#include "maps/cavedata.h"
+#include "nmes.h"
+#include "platform/alfont.h"
+#include "player.h"
+
+static const int SOAK_KEYS[] = {KEY_W,    KEY_S,    KEY_A,    KEY_D,     KEY_SPACE, KEY_B,
+                                KEY_PGUP, KEY_PGDN, KEY_HOME, KEY_END,   KEY_6_PAD, KEY_4_PAD};
+
+int main(int argc, char **argv)
+{
+    if (argc < 4 || chdir(argv[1]) != 0)
+    {
+        std::fprintf(stderr, "usage: soak DATA_DIR FRAMES SEED\n");
+        return 2;
+    }
+    long frames = std::atol(argv[2]);
+    std::mt19937 keys_rng((unsigned)std::atol(argv[3]));
+    srand((unsigned)std::atol(argv[3]));
+
+    install_allegro(SYSTEM_NONE, &errno, atexit);
+    set_color_depth(8);
+    select_palette(default_palette);
+    drelk_grafitti = 64;
+    drelk_error = 5;
+    drelk_text_error = 2;
+    drelk_curv = -0.05;
+    BACKBUFFER = create_bitmap(SCREEN_W_PX, SCREEN_H_PX);
+    BACKBUFFER2 = create_bitmap(SCREEN_W_PX, SCREEN_H_PX);
+    alfont_init();
+    DKFONT = alfont_load_font("fonts\\test.ttf");
+    DKFONTSM = alfont_load_font("fonts\\test.ttf");
+    alfont_set_font_size(DKFONT, 40);
+    alfont_set_font_size(DKFONTSM, 20);
+    initmap();
+    kill_all_GNMEs();
+    Load_Ship(player, "capsule");
+    load_map();
+
+    long dead_frames = 0, deaths = 0, reloads = 0;
+    for (long f = 0; f < frames; f++)
+    {
+        for (int k : SOAK_KEYS)
+            if (keys_rng() % 8 == 0)
+                key[k] = !key[k];
+        if (!game_frame())
+            break;
+        if (!player.alive && ++dead_frames > 120)
+        {
+            Load_Ship(player, "capsule");
+            player.px = PLAYER_START[0] + (double)(keys_rng() % 20000);
+            player.py = PLAYER_START[1];
+            dead_frames = 0;
+            deaths++;
+        }
+        if (keys_rng() % 20000 == 0)
+        {
+            load_map();
+            reloads++;
+        }
+    }
+    std::printf("soak: %ld frames, %ld deaths, %ld map reloads, aircraft at %.1f\n", frames, deaths,
+                reloads, player.px);
+    return 0;
+}
+END_OF_MAIN()
