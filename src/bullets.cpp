@@ -16,6 +16,7 @@
 #include "maps/cavedata.h"
 #include "nmes.h"
 #include "player.h"
+#include "platform/dkmath.h"
 
 Bullet BULLETS[MAX_BULLETS];
 int CBULLET;
@@ -25,26 +26,7 @@ int ECBULLET;
 #define BULLET_GRAVITY 0.06
 #define BULLET_WIND 0.95
 
-// truncation toward zero that stays defined for any double: values beyond
-// int saturate, NaN gives 0 (nothing bounds how far the aircraft may fly)
-static inline int trunc_sat(double v)
-{
-    if (v != v)
-        return 0;
-    if (v >= (double)INT_MAX)
-        return INT_MAX;
-    if (v <= (double)INT_MIN)
-        return INT_MIN;
-    return (int)v;
-}
 
-// a page coordinate from a wide value: far enough off the page to be
-// clipped, small enough for the library's clipping arithmetic
-static inline int page_coord(long long v)
-{
-    const long long lim = 1 << 24;
-    return (int)(v < -lim ? -lim : v > lim ? lim : v);
-}
 
 // the projectile's column trunc(px) lies outside the terrain tables (NaN
 // counts as outside)
@@ -88,7 +70,7 @@ void shoot_bullet_MGUN(Ship &target)
     b.wind = false;
     b.damtype = 2;
     b.gravity = false;
-    b.damage = (short)(trunc_sat(target.menergy * 2 * target.MGUN_PERCENTAGE) + 20);
+    b.damage = (short)(dk_trunc(target.menergy * 2 * target.MGUN_PERCENTAGE) + 20);
     b.blast_radius = 2.0;
     b.life = 100;
     b.ex_speed = rand() % 3 + 4;
@@ -113,8 +95,8 @@ void shoot_bullet_BOMB(Ship &target)
     b.gravity = true;
     b.wind = true;
     b.damtype = 1;
-    b.damage = (short)(trunc_sat(target.BOMB_PERCENTAGE * target.menergy * 2) + 100);
-    b.blast_radius = trunc_sat(target.BOMB_PERCENTAGE * target.menergy / 5) + 15;
+    b.damage = (short)(dk_trunc(target.BOMB_PERCENTAGE * target.menergy * 2) + 100);
+    b.blast_radius = dk_trunc(target.BOMB_PERCENTAGE * target.menergy / 5) + 15;
     b.life = 300;
     b.ex_speed = rand() % 3 + 2;
 
@@ -148,7 +130,7 @@ int check_bullet_gnme_collision(const Bullet &target)
         const ground_nme &n = GROUND_NMES[j];
         if (!n.alive)
             continue;
-        double g = GROUND[terrain_col(trunc_sat(n.position))];
+        double g = GROUND[terrain_col(dk_trunc(n.position))];
         if (calculate_shape_bbcollision(target.px, target.py, n.position, g, n.graph) == 1)
             return j;
     }
@@ -197,10 +179,8 @@ static void bullet_draw(const Bullet &b)
 {
     if (b.gtype != 0)
         return;
-    long long x1 = (long long)trunc_sat(b.px) - CAMERA_POSITION;
-    long long x2 = trunc_sat(b.px - b.vx - CAMERA_POSITION);
-    drelk_lines(BACKBUFFER, page_coord(x1), page_coord(trunc_sat(b.py)), page_coord(x2),
-                page_coord(trunc_sat(b.py - b.vy)), 1);
+    drelk_lines(BACKBUFFER, dk_pixel(std::trunc(b.px) - CAMERA_POSITION), dk_pixel(b.py),
+                dk_pixel(b.px - b.vx - CAMERA_POSITION), dk_pixel(b.py - b.vy), 1);
 }
 
 void manage_bullets(Bullet *bull, int NMEFLAG)

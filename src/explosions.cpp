@@ -13,35 +13,18 @@
 #include "maps/cavedata.h"
 #include "nmes.h"
 #include "player.h"
+#include "platform/dkmath.h"
 
 Explosion EXPLOSIONS[MAX_EXPLOSIONS];
 int CEXPLOSION;
 
-// truncation toward zero that stays defined for any double: values beyond
-// int saturate, NaN gives 0
-static inline int trunc_sat(double v)
-{
-    if (v != v)
-        return 0;
-    if (v >= (double)INT_MAX)
-        return INT_MAX;
-    if (v <= (double)INT_MIN)
-        return INT_MIN;
-    return (int)v;
-}
 
 // a terrain height from a double, truncated and kept inside a short so that
 // a far-off value cannot wrap around and move the line the wrong way
 static inline short height_sat(double v)
 {
-    int t = trunc_sat(v);
+    int t = dk_trunc(v);
     return (short)(t > SHRT_MAX ? SHRT_MAX : t < SHRT_MIN ? SHRT_MIN : t);
-}
-
-static inline int page_coord(long long v)
-{
-    const long long lim = 1 << 24;
-    return (int)(v < -lim ? -lim : v > lim ? lim : v);
 }
 
 void explode(double x, double y, double radius, double speed, int damage, int damtype)
@@ -96,7 +79,7 @@ static void explosion_damage(const Explosion &e)
         // a band around the enemy's foot; any depth below reaches it
         if (!(std::fabs(n.position - e.px) < e.cradius + n.graph.bbxmax))
             continue;
-        double g = GROUND[terrain_col(trunc_sat(n.position))]; // under the enemy
+        double g = GROUND[terrain_col(dk_trunc(n.position))]; // under the enemy
         if (g - e.py < n.graph.bbymax + e.cradius)
             n.life = (short)(n.life - e.damage);
     }
@@ -112,8 +95,8 @@ static void explosion_damage(const Explosion &e)
 // columns past either end of the tables are skipped
 static void explosion_crater(const Explosion &e)
 {
-    long long col = trunc_sat(e.px);
-    long long r = trunc_sat(e.cradius);
+    long long col = dk_trunc(e.px);
+    long long r = dk_trunc(e.cradius);
     long long lo = -r > -col ? -r : -col;
     long long hi = r < TERRAIN_COLUMNS - 1 - col ? r : TERRAIN_COLUMNS - 1 - col;
     double c2 = e.cradius * e.cradius;
@@ -141,8 +124,8 @@ void manage_explosions()
         if (!e.alive)
             continue;
 
-        drelk_circles(BACKBUFFER, page_coord((long long)trunc_sat(e.px) - CAMERA_POSITION),
-                      page_coord(trunc_sat(e.py)), page_coord(trunc_sat(e.cradius)), 2);
+        drelk_circles(BACKBUFFER, dk_pixel(std::trunc(e.px) - CAMERA_POSITION), dk_pixel(e.py),
+                      dk_pixel(e.cradius), 2);
 
         if (e.cradius == 1.0)
             explosion_sound(e);

@@ -20,6 +20,7 @@
 #include "maps/cavedata.h"
 #include "platform/dkfile.h"
 #include "player.h"
+#include "platform/dkmath.h"
 
 ground_nme GROUND_NMES[MAX_GNMES];
 bool GNME_DEBUG_BOX = false;
@@ -31,22 +32,11 @@ bool GNME_DEBUG_BOX = false;
 #define DRAW_MARGIN 50  // enemies this far outside the screen are still drawn
 #define DRAW_WIDTH 1024 // the play screen; the drawing window is fixed to it
 
-// truncation toward zero that stays defined for any double
-static int trunc_int(double v)
-{
-    if (v != v)
-        return 0;
-    if (v >= (double)INT_MAX)
-        return INT_MAX;
-    if (v <= (double)INT_MIN)
-        return INT_MIN;
-    return (int)v;
-}
 
 // terrain column under a world x, kept inside GROUND / CEIL
 static int ground_col(double x)
 {
-    return terrain_col(trunc_int(x));
+    return terrain_col(dk_trunc(x));
 }
 
 // points of an outline whose wreck speeds and motion may be touched: the
@@ -261,8 +251,8 @@ int check_turret_los(const TURRET &t, double x, double y, double x1, double y1)
 
     // stepping by the columns themselves (the same direction as x1 > ox for
     // any real numbers) always walks toward the target, whatever the input
-    long start = trunc_int(ox);
-    long end = trunc_int(x1);
+    long start = dk_trunc(ox);
+    long end = dk_trunc(x1);
     long step = end > start ? LOS_STEP : -LOS_STEP;
     for (long col = start; std::labs(col - end) > LOS_NEAR; col += step)
     {
@@ -413,7 +403,7 @@ static bool in_draw_window(double position)
 static void draw_gnme(BITMAP *bmp, const ground_nme &nme, int g, bool broken)
 {
     const TURRET &t = nme.turret;
-    int sx = trunc_int(nme.position - CAMERA_POSITION);
+    int sx = dk_trunc(nme.position - CAMERA_POSITION);
 
     if (nme.graph.mirror)
     {
@@ -439,12 +429,12 @@ static void draw_gnme(BITMAP *bmp, const ground_nme &nme, int g, bool broken)
     // facings; only the picture moves.
     int bx;
     if (nme.graph.mirror)
-        bx = sx - trunc_int(t.turret_position_x);
+        bx = sx - dk_trunc(t.turret_position_x);
     else
-        bx = trunc_int(nme.position - CAMERA_POSITION + t.turret_position_x);
-    int by = trunc_int(g - t.turret_position_y);
-    drelk_lines(bmp, bx, by, bx + trunc_int(std::cos(t.turret_angle) * t.turret_size),
-                by + trunc_int(std::sin(t.turret_angle) * t.turret_size), 1);
+        bx = dk_trunc(nme.position - CAMERA_POSITION + t.turret_position_x);
+    int by = dk_trunc(g - t.turret_position_y);
+    drelk_lines(bmp, bx, by, bx + dk_trunc(std::cos(t.turret_angle) * t.turret_size),
+                by + dk_trunc(std::sin(t.turret_angle) * t.turret_size), 1);
 }
 
 static void update_live_gnme(BITMAP *bmp, ground_nme &nme)

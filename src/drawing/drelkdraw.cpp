@@ -14,6 +14,7 @@
 #include "gamemain.h"
 #include "maps/cavedata.h"
 #include "platform/alfont.h"
+#include "platform/dkmath.h"
 
 int drelk_grafitti;
 int drelk_error = 1;
@@ -118,18 +119,6 @@ static inline int jitter(const Jitter &j, int v)
 #endif
 }
 
-// double to pixel, truncated toward zero.  Values far beyond any map (or NaN
-// from a broken outline file) are pinned a million pixels off the page:
-// the conversion must not overflow, and the library walks every pixel of a
-// clipped line, so the pin keeps such a line to milliseconds.
-#define PIXEL_PIN 1048576.0
-
-static inline int to_pixel(double v)
-{
-    if (v < PIXEL_PIN && v > -PIXEL_PIN)
-        return (int)v;
-    return v > 0 ? (int)PIXEL_PIN : -(int)PIXEL_PIN;
-}
 
 /*
 ==============================================================================
@@ -378,8 +367,8 @@ void drelk_rectangles(BITMAP *bmp, int x, int y, int x2, int y2, int cinb)
 static Draws curve_drawn(Draws d, BITMAP *bmp, int x1, int y1, int x2, int y2, double dist, int col, int rndm)
 {
     Jitter n = jitter_of(rndm);
-    int bx = to_pixel(((double)x1 + x2) / 2.0 - ((double)y2 - y1) * dist);
-    int by = to_pixel(((double)y1 + y2) / 2.0 + ((double)x2 - x1) * dist);
+    int bx = dk_pixel(((double)x1 + x2) / 2.0 - ((double)y2 - y1) * dist);
+    int by = dk_pixel(((double)y1 + y2) / 2.0 + ((double)x2 - x1) * dist);
     int p[8];
 
     p[0] = x1 + jitter(n, draw(d));
@@ -470,8 +459,8 @@ void drelk_ship(BITMAP *bmp, const Ship &target)
     strokes_of(st, 5);
     Draws d = draws_open();
     for (int i = 0; i < edges; i++)
-        d = lines_drawn(d, st, bmp, to_pixel(g.CX[i]) - CAMERA_POSITION, to_pixel(g.CY[i]),
-                        to_pixel(g.CX[i + 1]) - CAMERA_POSITION, to_pixel(g.CY[i + 1]));
+        d = lines_drawn(d, st, bmp, dk_pixel(g.CX[i]) - CAMERA_POSITION, dk_pixel(g.CY[i]),
+                        dk_pixel(g.CX[i + 1]) - CAMERA_POSITION, dk_pixel(g.CY[i + 1]));
     draws_close(d);
 }
 
@@ -486,8 +475,8 @@ void drelk_shape(BITMAP *bmp, const Shape &target, int X, int Y)
     strokes_of(st, 5);
     Draws d = draws_open();
     for (int i = 0; i < edges; i++)
-        d = lines_drawn(d, st, bmp, X + to_pixel(target.X[i]), Y + to_pixel(target.Y[i]),
-                        X + to_pixel(target.X[i + 1]), Y + to_pixel(target.Y[i + 1]));
+        d = lines_drawn(d, st, bmp, X + dk_pixel(target.X[i]), Y + dk_pixel(target.Y[i]),
+                        X + dk_pixel(target.X[i + 1]), Y + dk_pixel(target.Y[i + 1]));
     draws_close(d);
 }
 
@@ -502,8 +491,8 @@ static void shape_inv(BITMAP *bmp, const Shape &s, int X, int Y, double xsign, i
     strokes_of(st, 10);
     Draws d = draws_open();
     for (int i = 0; i < edges; i += step)
-        d = lines_drawn(d, st, bmp, X + to_pixel(xsign * s.X[i]), Y + to_pixel(-s.Y[i]),
-                        X + to_pixel(xsign * s.X[i + 1]), Y + to_pixel(-s.Y[i + 1]));
+        d = lines_drawn(d, st, bmp, X + dk_pixel(xsign * s.X[i]), Y + dk_pixel(-s.Y[i]),
+                        X + dk_pixel(xsign * s.X[i + 1]), Y + dk_pixel(-s.Y[i + 1]));
     draws_close(d);
 }
 
@@ -539,8 +528,8 @@ void drelk_shape_inv_size(BITMAP *bmp, const Shape &target, int X, int Y, double
     strokes_of(st, 10);
     Draws d = draws_open();
     for (int i = 0; i < edges; i++)
-        d = lines_drawn(d, st, bmp, to_pixel(X + multi * target.X[i]), Y + to_pixel(-multi * target.Y[i]),
-                        X + to_pixel(multi * target.X[i + 1]), Y + to_pixel(-multi * target.Y[i + 1]));
+        d = lines_drawn(d, st, bmp, dk_pixel(X + multi * target.X[i]), Y + dk_pixel(-multi * target.Y[i]),
+                        X + dk_pixel(multi * target.X[i + 1]), Y + dk_pixel(-multi * target.Y[i + 1]));
     draws_close(d);
 }
 

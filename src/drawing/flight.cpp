@@ -48,17 +48,6 @@ void damage_ship(Ship &ship, double dam)
         ship.life = 0;
 }
 
-// the map column under x, truncated toward zero and kept inside the tables
-// whatever x is (the aircraft may leave the map for a frame, or for good
-// past the level end)
-static int ship_col(double x)
-{
-    if (!(x > -1.0)) // also NaN
-        return 0;
-    if (x >= (double)TERRAIN_COLUMNS)
-        return TERRAIN_COLUMNS - 1;
-    return (int)x;
-}
 
 // bounce off a profile line at row h; depth is how far the centre is inside
 static void terrain_contact(Ship &ship, const short *p, int i, double h, double depth)
@@ -123,7 +112,7 @@ void update_ship(Ship &ship)
     g.CX[n] = g.CX[0];
     g.CY[n] = g.CY[0];
 
-    int i = ship_col(ship.px);
+    int i = terrain_col(ship.px);
 
     double h = GROUND[i];
     if (ship.py > h)

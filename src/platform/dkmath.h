@@ -18,4 +18,17 @@ inline int dk_trunc(double x)
     return (int)x;
 }
 
+// a page coordinate: x truncated toward zero, pinned a million pixels off
+// the page when it lies further out (or is NaN).  The library clips what is
+// off the page but still walks every pixel of a line, so a far-off end point
+// must stay near enough to keep the walk short.
+#define DK_PIXEL_PIN 1048576.0
+
+inline int dk_pixel(double x)
+{
+    if (x < DK_PIXEL_PIN && x > -DK_PIXEL_PIN)
+        return (int)x;
+    return x > 0 ? (int)DK_PIXEL_PIN : -(int)DK_PIXEL_PIN;
+}
+
 #endif

@@ -11,6 +11,7 @@
 #include "gamemain.h"
 #include "maps/cavedata.h"
 #include "platform/dkfile.h"
+#include "platform/dkmath.h"
 
 /*
 ==============================================================================
@@ -145,21 +146,6 @@ void spaw_particle(Particle &part, double x, double y, double vx, double vy, int
     part.vy = vy + (rand() % 2) * vx / 10; // a tenth of vx here too
 }
 
-// double to pixel, truncated toward zero.  A particle thrown absurdly far
-// (huge speeds) is pinned a million pixels off the page: the conversion must
-// not overflow, and the library walks every pixel of a clipped line.
-#define PARTICLE_PIN 1048576.0
-
-static int to_pixel(double v)
-{
-    if (v > PARTICLE_PIN)
-        return (int)PARTICLE_PIN;
-    if (v < -PARTICLE_PIN)
-        return -(int)PARTICLE_PIN;
-    if (v != v)
-        return 0;
-    return (int)v;
-}
 
 void draw_particles(Particle *part, int pnb)
 {
@@ -183,7 +169,7 @@ void draw_particles(Particle *part, int pnb)
         p.vy -= 0.06; // smoke rises
 
         if (p.px > CAMERA_POSITION && p.px < CAMERA_POSITION + SCREEN_W_PX)
-            drelk_lines(BACKBUFFER, to_pixel(p.px) - CAMERA_POSITION, to_pixel(p.py),
-                        to_pixel(p.px - p.vx - CAMERA_POSITION), to_pixel(p.py - p.vy), 2);
+            drelk_lines(BACKBUFFER, dk_pixel(p.px) - CAMERA_POSITION, dk_pixel(p.py),
+                        dk_pixel(p.px - p.vx - CAMERA_POSITION), dk_pixel(p.py - p.vy), 2);
     }
 }
