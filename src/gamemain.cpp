@@ -127,6 +127,9 @@ void init()
     kill_all_GNMEs();
     dksfxinit();
     IN_CAMPAIGN = false;
+    // the wreck-height box of End is a debugging aid, off in normal play
+    const char *debug = getenv("DAVOVAZ_DEBUG_WRECKS");
+    GNME_DEBUG_BOX = debug && *debug && *debug != '0';
     if (cfg)
         fclose(cfg);
 }

@@ -5,6 +5,9 @@
 BUILD_DIR=$(cd "$1" && pwd)
 SOURCE_DIR=$(cd "$2" && pwd)
 WORK=$(mktemp -d /tmp/davovaz-e2e.XXXXXX)
+# in the sanitizer build: the sound library's plug-ins are unloaded before
+# the process ends, so the leak report cannot tell whose their blocks are
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 XVFB_PID=""
 
 cleanup() {
@@ -116,5 +119,15 @@ hold() {
 stop_game() {
     hold Escape 0.25
     wait "$GAME_PID"
+    local rc=$?
     GAME_PID=""
+    [ "$rc" = 0 ] || fail "game exited with status $rc: $(tail -5 "$WORK/game.out")"
+    check_output
+}
+
+# a sanitizer build reports what it found in the program's output
+check_output() {
+    if grep -q -E "runtime error|ERROR: AddressSanitizer" "$WORK/game.out"; then
+        fail "sanitizer report: $(grep -m 3 -E 'runtime error|ERROR: AddressSanitizer' "$WORK/game.out")"
+    fi
 }

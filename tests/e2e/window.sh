@@ -48,6 +48,7 @@ rc=$?
 GAME_PID=""
 took=$(echo "$(date +%s.%N) - $start" | bc)
 [ "$rc" = 0 ] || fail "game exited with status $rc"
+check_output
 python3 -c "import sys; t=float('$took'); sys.exit(0 if 2.3 <= t <= 5.0 else 1)" \
     || fail "game took $took s to leave after Escape"
 echo "window ok: white $white, floor $floor columns, $changed pixels changed, left after $took s"
