@@ -544,7 +544,9 @@ Four draws only, taken from rand() itself: the font layer runs between them.
 ==============================================================================
 */
 
-void drelk_text(BITMAP *bmp, ALFONT_FONT *font, const char *string, int x, int y)
+typedef void (*text_out)(BITMAP *, ALFONT_FONT *, const char *, int, int, int, int);
+
+static void text_passes(text_out out, BITMAP *bmp, ALFONT_FONT *font, const char *string, int x, int y)
 {
     grey_check();
     if (!font || !string)
@@ -555,23 +557,18 @@ void drelk_text(BITMAP *bmp, ALFONT_FONT *font, const char *string, int x, int y
         int col = stroke_grey(t);
         int dx = jitter(n, rand());
         int dy = jitter(n, rand());
-        alfont_textout_ex(bmp, font, string, x + dx, y + dy, col, -1);
+        out(bmp, font, string, x + dx, y + dy, col, -1);
     }
+}
+
+void drelk_text(BITMAP *bmp, ALFONT_FONT *font, const char *string, int x, int y)
+{
+    text_passes(alfont_textout_ex, bmp, font, string, x, y);
 }
 
 void center_drelk_text(BITMAP *bmp, ALFONT_FONT *font, const char *string, int x, int y)
 {
-    grey_check();
-    if (!font || !string)
-        return;
-    Jitter n = jitter_of(drelk_text_error);
-    for (int t = 0; t < 2; t++)
-    {
-        int col = stroke_grey(t);
-        int dx = jitter(n, rand());
-        int dy = jitter(n, rand());
-        alfont_textout_centre_ex(bmp, font, string, x + dx, y + dy, col, -1);
-    }
+    text_passes(alfont_textout_centre_ex, bmp, font, string, x, y);
 }
 
 // pointer inside the rectangle, all four bounds included
