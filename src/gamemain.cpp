@@ -103,6 +103,17 @@ static void screen_refused(int screen_mode)
     exit(-1);
 }
 
+// no system driver at all (no X display to talk to): there is no message
+// box either, so both texts go to the terminal
+static void no_system()
+{
+    const char *why = allegro_error[0]  ? allegro_error
+                      : getenv("DISPLAY") ? "Cannot start the graphics library"
+                                          : "Cannot start the graphics library: DISPLAY is not set";
+    fprintf(stderr, "%s\n%s\n", why, RESOLUTION_MESSAGE);
+    exit(-1);
+}
+
 void init()
 {
     FILE *cfg = dk_fopen("config.ini", "r+");
@@ -110,7 +121,8 @@ void init()
     initmap();
     srand((unsigned)sys_calendar_seconds());
 
-    install_allegro(SYSTEM_AUTODETECT, &errno, atexit);
+    if (install_allegro(SYSTEM_AUTODETECT, &errno, atexit) != 0)
+        no_system();
     set_color_depth(8);
     int driver = screen_mode_driver(screen_mode);
     if (driver == -1 || set_gfx_mode(driver, SCREEN_W_PX, SCREEN_H_PX, 0, 0) != 0)

@@ -39,3 +39,12 @@ run_refused() {
 # DGA2 is not offered by the virtual X server
 run_refused 3 "DGA"
 run_refused 9 "Screen mode 9 is not one of 0 to 4"
+
+# without any X display there is no message box: both texts reach the terminal
+write_config 1 64 5 2
+(cd "$WORK/data" && exec env -u DISPLAY "$BUILD_DIR/game") >"$WORK/game.out" 2>&1
+rc=$?
+[ "$rc" = 255 ] || fail "no display: exit status $rc, expected -1 (255)"
+grep -q "DISPLAY is not set" "$WORK/game.out" || fail "no display: '$(cat "$WORK/game.out")'"
+grep -q "Davovaz resolution is fixed at 1024x768" "$WORK/game.out" || fail "no display: no resolution message"
+echo "no display: both texts on the terminal, status -1"
