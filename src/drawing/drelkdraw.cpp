@@ -281,9 +281,14 @@ static inline void strokes_of(Strokes &s, int count)
         s.col[t] = stroke_grey(t);
 }
 
-// draws and returns the batch by value: a copy in registers cannot alias the
-// state array the draws write to
-static Draws lines_drawn(Draws d, const Strokes &s, BITMAP *bmp, int x1, int y1, int x2, int y2)
+typedef void (*figure_fn)(BITMAP *, int, int, int, int, int);
+
+// strokes of a two-corner figure (the library's line or rect), each end
+// jittered on its own: x1, y1, x2, y2 in that order.  The batch of draws
+// goes in and out by value: a copy in registers cannot alias the state
+// array the draws write to
+template <figure_fn FIGURE>
+static Draws figures_drawn(Draws d, const Strokes &s, BITMAP *bmp, int x1, int y1, int x2, int y2)
 {
     for (int t = 0; t < s.count; t++)
     {
@@ -292,9 +297,14 @@ static Draws lines_drawn(Draws d, const Strokes &s, BITMAP *bmp, int x1, int y1,
         int oy1 = jitter(s.n, draw(d));
         int ox2 = jitter(s.n, draw(d));
         int oy2 = jitter(s.n, draw(d));
-        line(bmp, x1 + ox1, y1 + oy1, x2 + ox2, y2 + oy2, col);
+        FIGURE(bmp, x1 + ox1, y1 + oy1, x2 + ox2, y2 + oy2, col);
     }
     return d;
+}
+
+static Draws lines_drawn(Draws d, const Strokes &s, BITMAP *bmp, int x1, int y1, int x2, int y2)
+{
+    return figures_drawn<line>(d, s, bmp, x1, y1, x2, y2);
 }
 
 void drelk_lines(BITMAP *bmp, int x1, int y1, int x2, int y2, int linb)
@@ -345,20 +355,13 @@ void drelk_circles(BITMAP *bmp, int x, int y, int radius, int cinb)
 
 void drelk_rectangles(BITMAP *bmp, int x, int y, int x2, int y2, int cinb)
 {
-    grey_check();
     if (cinb <= 0)
         return;
-    Jitter n = jitter_of(drelk_error);
+    grey_check();
+    Strokes s;
+    strokes_of(s, cinb);
     Draws d = draws_open();
-    for (int t = 0; t < cinb; t++)
-    {
-        int col = stroke_grey(t);
-        int ox1 = jitter(n, draw(d));
-        int oy1 = jitter(n, draw(d));
-        int ox2 = jitter(n, draw(d));
-        int oy2 = jitter(n, draw(d));
-        rect(bmp, x + ox1, y + oy1, x2 + ox2, y2 + oy2, col);
-    }
+    d = figures_drawn<rect>(d, s, bmp, x, y, x2, y2);
     draws_close(d);
 }
 
