@@ -12,6 +12,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "benchutil.h"
 #include "combatutil.h"
 
 namespace {
@@ -115,34 +116,6 @@ void combat_frame()
     manage_explosions();
 }
 
-double thread_seconds()
-{
-    timespec ts;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return ts.tv_sec + ts.tv_nsec * 1e-9;
-}
-
-// the reported time is the CPU time of the frame's own thread, so that other
-// work on a busy machine does not count; the wall time is kept beside it
-template <typename F>
-void run_timed(benchmark::State &state, F body)
-{
-    double wall = 0;
-    for (auto _ : state)
-    {
-        restore_scene();
-        auto w0 = std::chrono::steady_clock::now();
-        double t0 = thread_seconds();
-        body();
-        double t1 = thread_seconds();
-        auto w1 = std::chrono::steady_clock::now();
-        benchmark::ClobberMemory();
-        state.SetIterationTime(t1 - t0);
-        wall += std::chrono::duration<double>(w1 - w0).count();
-    }
-    state.counters["wall_ms"] = wall * 1000 / state.iterations();
-}
-
 /*
 ==============================================================================
 The library floor: the same lines and circles, colours and offsets taken
@@ -226,7 +199,7 @@ void busy_scene()
 void BM_CombatFrameBusy(benchmark::State &state)
 {
     busy_scene();
-    run_timed(state, combat_frame);
+    run_timed(state, restore_scene, combat_frame);
     state.counters["explosions"] = dk_live_explosions();
 }
 BENCHMARK(BM_CombatFrameBusy)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -235,7 +208,7 @@ void BM_CombatFrameBusyLibraryFloor(benchmark::State &state)
 {
     busy_scene();
     precompute_floor();
-    run_timed(state, floor_frame);
+    run_timed(state, restore_scene, floor_frame);
     state.counters["lines"] = g_nlines;
     state.counters["circles"] = g_ncircles;
 }
@@ -259,7 +232,7 @@ void worst_scene()
 void BM_CombatFrameAllExplosions(benchmark::State &state)
 {
     worst_scene();
-    run_timed(state, combat_frame);
+    run_timed(state, restore_scene, combat_frame);
     state.counters["explosions"] = dk_live_explosions();
 }
 BENCHMARK(BM_CombatFrameAllExplosions)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -268,7 +241,7 @@ void BM_CombatFrameAllExplosionsLibraryFloor(benchmark::State &state)
 {
     worst_scene();
     precompute_floor();
-    run_timed(state, floor_frame);
+    run_timed(state, restore_scene, floor_frame);
     state.counters["circles"] = g_ncircles;
 }
 BENCHMARK(BM_CombatFrameAllExplosionsLibraryFloor)

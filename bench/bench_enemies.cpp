@@ -14,6 +14,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "benchutil.h"
 #include "bullets.h"
 #include "drawing/drelkdraw.h"
 #include "explosions.h"
@@ -135,30 +136,6 @@ void build_scene()
     save_scene();
 }
 
-// the frame's own processor time: the work is single-threaded and touches
-// no files, so on an idle machine this is its wall time, and on a busy one
-// the other processes stay out of the figure
-double thread_seconds()
-{
-    timespec ts;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return ts.tv_sec + ts.tv_nsec * 1e-9;
-}
-
-template <typename F>
-void run_timed(benchmark::State &state, F body)
-{
-    for (auto _ : state)
-    {
-        restore_scene();
-        double t0 = thread_seconds();
-        body();
-        double t1 = thread_seconds();
-        benchmark::ClobberMemory();
-        state.SetIterationTime(t1 - t0);
-    }
-}
-
 int live_shells()
 {
     int n = 0;
@@ -170,7 +147,7 @@ int live_shells()
 void BM_GnmeFrame20Armed(benchmark::State &state)
 {
     build_scene();
-    run_timed(state, [] { manage_GNMEs(BACKBUFFER); });
+    run_timed(state, restore_scene, [] { manage_GNMEs(BACKBUFFER); });
     state.counters["shells_in_air"] = live_shells();
 }
 BENCHMARK(BM_GnmeFrame20Armed)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -179,7 +156,7 @@ BENCHMARK(BM_GnmeFrame20Armed)->UseManualTime()->Unit(benchmark::kMillisecond)->
 void BM_GnmeFrame20ArmedWithShells(benchmark::State &state)
 {
     build_scene();
-    run_timed(state, [] {
+    run_timed(state, restore_scene, [] {
         manage_bullets(ENMBULLETS, 1);
         manage_GNMEs(BACKBUFFER);
     });
@@ -244,7 +221,7 @@ void BM_GnmeFrame20ArmedLibraryFloor(benchmark::State &state)
 {
     build_scene();
     precompute_floor();
-    run_timed(state, floor_frame);
+    run_timed(state, restore_scene, floor_frame);
     state.counters["lines"] = g_nstrokes;
 }
 BENCHMARK(BM_GnmeFrame20ArmedLibraryFloor)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "benchutil.h"
 #include "drawing/drelkdraw.h"
 #include "testutil.h"
 
@@ -166,9 +167,7 @@ BENCHMARK_TEMPLATE(BM_ShapeInvPlain, false)->Name("BM_ShapeInvPlainGreyCache");
 // thread CPU time in nanoseconds: other processes on the machine do not count
 double cpu_ns()
 {
-    timespec ts;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e9 + ts.tv_nsec;
+    return thread_seconds() * 1e9;
 }
 
 // both in one loop, alternating, so that load and clock changes hit them alike
