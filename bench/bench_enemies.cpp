@@ -20,6 +20,7 @@
 #include "explosions.h"
 #include "maps/cavedata.h"
 #include "nmes.h"
+#include "nmeupdate.h"
 #include "player.h"
 #include "testutil.h"
 

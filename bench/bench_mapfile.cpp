@@ -108,7 +108,7 @@ void full_map(int rough)
         ground_nme &e = GROUND_NMES[i];
         e.alive = true;
         e.dead = false;
-        e.name = types[i % 7];
+        copy_text(e.name, sizeof e.name, types[i % 7]);
         e.position = 1000.0 + i * 2600.5;
         for (int w = 0; w < 10; w++)
         {

@@ -11,11 +11,10 @@
 
 #include "dksfx.h"
 #include "drawing/drelkdraw.h"
+#include "drawing/flight.h"
 #include "explosions.h"
-#include "gamemain.h"
 #include "maps/cavedata.h"
 #include "nmes.h"
-#include "player.h"
 #include "platform/dkmath.h"
 
 Bullet BULLETS[MAX_BULLETS];

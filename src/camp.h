@@ -3,20 +3,19 @@
 #ifndef CAMP_H
 #define CAMP_H
 
-#include <string>
-
 #define BRIEFING_LINES 16
+#define BRIEFING_CHARS 1024 // one line of a text file and its NUL
 #define MAX_MAPS 100
 #define MAP_NAME 16
+#define MISSION_PATH_CHARS 1024
 
-extern double PLAYER_START[2];
-extern double PLAYER_FINISH[2];
-extern int MISSION_COMPLETE; // objectives still standing
-extern std::string BRIEFING[BRIEFING_LINES];
-extern std::string DEBRIEFING[BRIEFING_LINES];
-extern std::string MISSION_PATH;
+// The start, the goal and the objectives left belong to the map
+// (maps/cavedata.h).  Texts are fixed arrays: a copy is one plain copy.
+extern char BRIEFING[BRIEFING_LINES][BRIEFING_CHARS];
+extern char DEBRIEFING[BRIEFING_LINES][BRIEFING_CHARS];
+extern char MISSION_PATH[MISSION_PATH_CHARS];
 extern bool IN_CAMPAIGN;
-extern std::string CAMPAIGN_PATH;
+extern char CAMPAIGN_PATH[MISSION_PATH_CHARS];
 extern int CAMPAIGN_MAPNB;
 extern int CAMPAIGN_CMAP;
 extern char MAPS[MAX_MAPS][MAP_NAME];

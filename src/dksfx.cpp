@@ -3,13 +3,8 @@
 
 #include <allegro.h>
 
-#include <cstdio>
-#if defined(__unix__)
-#include <fcntl.h>
-#include <unistd.h>
-#endif
-
 #include "platform/dkfile.h"
+#include "platform/sys.h"
 
 SAMPLE *MGUNSFX;
 SAMPLE *FLAKSFX;
@@ -21,36 +16,10 @@ SAMPLE *EXPLOSION[4];
 SAMPLE *FLAKEXSFX[2];
 SAMPLE *THRUSTSFX;
 int MAX_URL;
-std::string URLS[MAX_STATIONS];
-std::string RADIO_NAME;
+char URLS[MAX_STATIONS][URL_CHARS];
+char RADIO_NAME[RADIO_NAME_CHARS];
 uint32_t cthread;
 uint32_t chan;
-
-int dksfx_quiet_call(int (*fn)())
-{
-#if defined(__unix__)
-    std::fflush(stderr);
-    int saved = dup(2);
-    int quiet = open("/dev/null", O_WRONLY);
-    if (saved < 0 || quiet < 0 || dup2(quiet, 2) < 0)
-    {
-        // cannot redirect: run it with the terminal as it is
-        if (saved >= 0)
-            close(saved);
-        if (quiet >= 0)
-            close(quiet);
-        return fn();
-    }
-    close(quiet);
-    int result = fn();
-    std::fflush(stderr);
-    dup2(saved, 2);
-    close(saved);
-    return result;
-#else
-    return fn();
-#endif
-}
 
 static int start_digital_sound()
 {
@@ -68,7 +37,7 @@ void dksfxinit()
     // (ALSA alone prints a dozen lines), so it runs with stderr silenced.
     // Without a started Allegro install_sound would crash: skip it then.
     if (system_driver)
-        dksfx_quiet_call(start_digital_sound);
+        sys_quiet_call(start_digital_sound);
 
     MGUNSFX = load_sfx("sfx/mgun.wav");
     FLAKSFX = load_sfx("sfx/flak.wav");

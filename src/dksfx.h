@@ -3,7 +3,6 @@
 #define DKSFX_H
 
 #include <cstdint>
-#include <string>
 
 struct SAMPLE;
 
@@ -18,10 +17,15 @@ extern SAMPLE *FLAKEXSFX[2];
 extern SAMPLE *THRUSTSFX;
 
 #define MAX_STATIONS 256
+#define URL_CHARS 1024      // one line of config.ini and its NUL
+#define RADIO_NAME_CHARS 256
 
-extern int MAX_URL;                  // number of radio stations, 0..256
-extern std::string URLS[MAX_STATIONS];
-extern std::string RADIO_NAME;
+// Texts the radio thread shares with the main thread are fixed arrays,
+// copied whole under the lock: never torn, and nothing to destroy at exit
+// while a thread may still write.
+extern int MAX_URL; // number of radio stations, 0..256
+extern char URLS[MAX_STATIONS][URL_CHARS];
+extern char RADIO_NAME[RADIO_NAME_CHARS];
 extern uint32_t cthread;
 extern uint32_t chan;
 
@@ -30,9 +34,5 @@ void dksfxinit();
 
 // play_sample that skips a sample which failed to load
 void dksfx_play(SAMPLE *s, int vol, int pan, int freq, int loop);
-
-// runs fn with the C stderr stream (fd 2) sent to /dev/null and gives back
-// its result; stderr is the terminal again afterwards
-int dksfx_quiet_call(int (*fn)());
 
 #endif

@@ -6,13 +6,11 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "bullets.h"
 #include "dksfx.h"
 #include "drawing/drelkdraw.h"
-#include "gamemain.h"
+#include "freeslot.h"
 #include "maps/cavedata.h"
 #include "nmes.h"
-#include "player.h"
 #include "platform/dkmath.h"
 
 Explosion EXPLOSIONS[MAX_EXPLOSIONS];

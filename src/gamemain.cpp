@@ -11,36 +11,22 @@
 #include "camp.h"
 #include "dksfx.h"
 #include "drawing/drelkdraw.h"
+#include "drawing/flight.h"
 #include "explosions.h"
 #include "maps/cavedata.h"
 #include "nmes.h"
+#include "nmeupdate.h"
 #include "platform/alfont.h"
 #include "platform/dkfile.h"
+#include "platform/sys.h"
 #include "platform/sysclock.h"
 #include "player.h"
 #include "tevent.h"
 #include "wiredata/wiredata.h"
 
-BITMAP *BACKBUFFER;
-BITMAP *BACKBUFFER2;
-int CLOCKS_PER_MSEC;
-int TEMPO;
-int OTEMPO;
-ALFONT_FONT *DKFONT;
-ALFONT_FONT *DKFONTSM;
-
 static const char *const RESOLUTION_MESSAGE =
     "Davovaz resolution is fixed at 1024x768, =P \n Try changing screen modes on config.ini "
     "(try FULLSCREEN 0 ) -Tesmar";
-
-// set by the window's close button; ends play like Escape
-static volatile int close_requested;
-
-static void close_button()
-{
-    close_requested = 1;
-}
-END_OF_STATIC_FUNCTION(close_button)
 
 int read_config(FILE *f)
 {
@@ -65,7 +51,7 @@ int read_config(FILE *f)
         MAX_URL = MAX_STATIONS;
 
     for (int i = 0; i < MAX_URL; i++)
-        URLS[i] = next();
+        copy_text(URLS[i], URL_CHARS, next());
     return screen_mode;
 }
 
@@ -76,8 +62,8 @@ int screen_mode_driver(int screen_mode)
     case 0: return GFX_AUTODETECT_FULLSCREEN;
     case 1: return GFX_AUTODETECT_WINDOWED;
     case 2: return GFX_XWINDOWS;           // plain windowed X11
-    case 3: return GFX_XDGA2;              // accelerated direct full screen
-    case 4: return GFX_XDGA2_SOFT;         // software direct full screen
+    case 3: return GFX_XWINDOWS_FULLSCREEN; // X11 full screen
+    case 4: return GFX_AUTODETECT_FULLSCREEN; // any full screen
     default: return -1;
     }
 }
@@ -128,9 +114,7 @@ void init()
     if (driver == -1 || set_gfx_mode(driver, SCREEN_W_PX, SCREEN_H_PX, 0, 0) != 0)
         screen_refused(screen_mode);
     set_window_title("Davovaz");
-    LOCK_FUNCTION(close_button);
-    LOCK_VARIABLE(close_requested);
-    set_close_button_callback(close_button);
+    sys_watch_close_button();
 
     install_timer();
     install_keyboard();
@@ -152,14 +136,6 @@ void deinit()
     alfont_exit();
 }
 
-void pace_frame()
-{
-    OTEMPO = TEMPO;
-    do
-        TEMPO = sys_clock_ms() / CLOCKS_PER_MSEC;
-    while (TEMPO - OTEMPO <= 15);
-}
-
 bool game_frame()
 {
     clear_to_color(BACKBUFFER, makecol(255, 255, 255));
@@ -177,39 +153,42 @@ bool game_frame()
     return true;
 }
 
-static ALFONT_FONT *load_font_or_die(int size)
-{
-    ALFONT_FONT *f = alfont_load_font("fonts\\test.ttf");
-    if (!f)
-    {
-        allegro_message("Cannot load the font fonts/test.ttf: the game needs it to draw its text.\n");
-        exit(-1);
-    }
-    alfont_set_font_size(f, size);
-    return f;
-}
-
 static void play_loop()
 {
-    while (!key[KEY_ESC] && !close_requested)
+    while (!key[KEY_ESC] && !sys_close_requested)
     {
         pace_frame();
         if (!game_frame())
             break;
-        blit(BACKBUFFER, screen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
+        blit(BACKBUFFER, screen, 0, 0, 0, 0, SCREEN_W_PX, SCREEN_H_PX);
+    }
+}
+
+// started outside the data folder: find it and run there, or say where
+// we looked and stop
+static void find_data()
+{
+    char why[4096];
+    if (sys_find_data("fonts/test.ttf", why, sizeof why) != 0)
+    {
+        fprintf(stderr, "%s\n", why);
+        exit(-1);
     }
 }
 
 int game_main()
 {
+    find_data();
     CAMERA_TARGET = 0;
     init();
-    BACKBUFFER = create_bitmap(SCREEN_W, SCREEN_H);
-    BACKBUFFER2 = create_bitmap(SCREEN_W, SCREEN_H);
+    create_pages();
     Load_Ship(player, "capsule");
     load_map();
-    DKFONT = load_font_or_die(40);
-    DKFONTSM = load_font_or_die(20);
+    if (load_fonts() != 0)
+    {
+        allegro_message("Cannot load the font fonts/test.ttf: the game needs it to draw its text.\n");
+        exit(-1);
+    }
     CLOCKS_PER_MSEC = 1;
     TEMPO = sys_clock_ms() / CLOCKS_PER_MSEC;
 

@@ -4,7 +4,6 @@
 #define NMETYPEDEF_H
 
 #include <cstdint>
-#include <string>
 
 #include "wiredata/wiredata.h"
 
@@ -38,12 +37,13 @@ struct TURRET
 };
 
 #define NME_WAYPOINTS 11 // entry 10 is never written: a route always ends
+#define GNME_NAME 1024   // a type name is one line of its type file
 
 struct ground_nme
 {
     Waypoint waypoints[NME_WAYPOINTS];
     Shape graph;
-    std::string name;
+    char name[GNME_NAME]; // the type name, ended by a NUL
     bool dead;
     bool alive;
     short life;

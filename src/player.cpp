@@ -10,14 +10,11 @@
 #include "bullets.h"
 #include "dksfx.h"
 #include "drawing/drelkdraw.h"
-#include "gamemain.h"
+#include "drawing/flight.h"
 #include "keypress.h"
 #include "maps/cavedata.h"
 #include "platform/dkmath.h"
 
-Ship player;
-int CAMERA_TARGET;
-int CAMERA_RATE;
 char sbuffer[256];
 
 // the weapon prices the player may choose, as shares of the full store
@@ -68,15 +65,6 @@ static void control_keys(Ship &ship)
         CAMERA_POSITION -= 1;
 }
 
-// the camera closes 5 % of its distance per frame, toward last frame's target
-static void camera_follow()
-{
-    if (CAMERA_TARGET < CAMERA_POSITION)
-        CAMERA_POSITION -= CAMERA_RATE;
-    if (CAMERA_TARGET > CAMERA_POSITION)
-        CAMERA_POSITION += CAMERA_RATE;
-}
-
 static void clamp_shares(Ship &ship)
 {
     if (ship.MGUN_PERCENTAGE > MGUN_SHARE_MAX)
@@ -105,7 +93,7 @@ void player_control(Ship &ship)
     if (!ship.alive)
         return;
     control_keys(ship);
-    camera_follow();
+    camera_follow(); // toward last frame's target, 5 % of the way
 
     if (ship.energy > ship.menergy)
         ship.energy = ship.menergy;

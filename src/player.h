@@ -5,9 +5,6 @@
 
 #include "wiredata/wiredata.h"
 
-extern Ship player;
-extern int CAMERA_TARGET; // map x the camera heads for
-extern int CAMERA_RATE;   // pixels per frame toward it
 extern char sbuffer[256]; // gauge text
 
 void player_control(Ship &ship);

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "drawing/drelkdraw.h"
-#include "gamemain.h"
 #include "maps/cavedata.h"
 #include "platform/alfont.h"
 

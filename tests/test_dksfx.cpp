@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "dksfx.h"
+#include "platform/sys.h"
 #include "testutil.h"
 
 #define SFXGEN_NO_MAIN
@@ -215,7 +216,7 @@ TEST(DksfxQuiet, SilencesStderrOnlyDuringTheCall)
     dup2(f, 2);
     close(f);
 
-    int result = dksfx_quiet_call(noisy_call);
+    int result = sys_quiet_call(noisy_call);
     std::fprintf(stderr, "after the call\n");
     std::fflush(stderr);
 

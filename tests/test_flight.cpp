@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "drawing/drelkdraw.h"
+#include "drawing/flight.h"
 #include "explosions.h"
 #include "gamemain.h"
 #include "maps/cavedata.h"

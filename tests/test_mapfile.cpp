@@ -64,7 +64,7 @@ Bytes zlib_compress(const Bytes &image)
 Bytes image_of_file(const std::string &path)
 {
     Bytes packed = read_bytes(path), image;
-    EXPECT_EQ(inflate_map(packed.data(), packed.size(), image, MAP_IMAGE_MAX), 0);
+    EXPECT_EQ(inf(packed.data(), packed.size(), image, MAP_IMAGE_MAX), 0);
     return image;
 }
 
@@ -153,7 +153,7 @@ void put_nme(int slot, const std::string &name, double position, bool target)
     ground_nme &e = GROUND_NMES[slot];
     e.alive = true;
     e.dead = false;
-    e.name = name;
+    copy_text(e.name, sizeof e.name, name);
     e.position = position;
     e.istarget = target;
     for (int w = 0; w < NME_WAYPOINTS; w++)
@@ -309,7 +309,7 @@ TEST_F(MapFile, NameFieldKeepsEightBytes)
         std::string why;
         ASSERT_EQ(load_map_file("map.zkm", &why), 0) << why;
         EXPECT_TRUE(GROUND_NMES[0].alive);
-        EXPECT_EQ(GROUND_NMES[0].name, c.back);
+        EXPECT_EQ(std::string(GROUND_NMES[0].name), c.back);
     }
 }
 
@@ -329,9 +329,9 @@ TEST_F(MapFile, SlotsThreeAndSevenFillOnlyThoseSlots)
     load_map();
     for (int i = 0; i < MAX_GNMES; i++)
         EXPECT_EQ(GROUND_NMES[i].alive, i == 3 || i == 7) << "slot " << i;
-    EXPECT_EQ(GROUND_NMES[3].name, "tnk");
+    EXPECT_EQ(std::string(GROUND_NMES[3].name), "tnk");
     EXPECT_EQ(GROUND_NMES[3].life, 40); // the type file was read for the slot
-    EXPECT_EQ(GROUND_NMES[7].name, "flk");
+    EXPECT_EQ(std::string(GROUND_NMES[7].name), "flk");
     EXPECT_EQ(GROUND_NMES[7].life, 70);
 }
 
@@ -763,26 +763,6 @@ struct ZPipe : MapFile
 {
 };
 
-FILE *file_with(const Bytes &b)
-{
-    FILE *f = tmpfile();
-    if (!b.empty())
-        std::fwrite(b.data(), 1, b.size(), f);
-    rewind(f);
-    return f;
-}
-
-Bytes rest_of(FILE *f)
-{
-    rewind(f);
-    Bytes b;
-    unsigned char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-        b.insert(b.end(), buf, buf + n);
-    return b;
-}
-
 TEST_F(ZPipe, RoundTripAcrossChunkSizes)
 {
     for (size_t size : {(size_t)0, (size_t)1, (size_t)ZPIPE_CHUNK, (size_t)3 * ZPIPE_CHUNK + 1,
@@ -792,17 +772,12 @@ TEST_F(ZPipe, RoundTripAcrossChunkSizes)
         Bytes data(size);
         for (size_t i = 0; i < size; i++)
             data[i] = (unsigned char)((i * 2654435761u) >> 13 & (i % 3 ? 0xFF : 0x0F));
-        FILE *src = file_with(data), *packed = tmpfile(), *back = tmpfile();
-        EXPECT_EQ(def(src, packed, -1), 0);
-        Bytes z = rest_of(packed);
-        rewind(packed);
-        EXPECT_EQ(inf(packed, back), 0);
-        EXPECT_EQ(rest_of(back), data);
+        Bytes z, back;
+        EXPECT_EQ(def(data.data(), data.size(), z, -1), 0);
+        EXPECT_EQ(inf(z.data(), z.size(), back, MAP_IMAGE_MAX + 0u), 0);
+        EXPECT_EQ(back, data);
         // the same stream as zlib's own one-shot compression at that level
         EXPECT_EQ(z, zlib_compress(data));
-        fclose(src);
-        fclose(packed);
-        fclose(back);
     }
 }
 
@@ -840,35 +815,18 @@ TEST_F(ZPipe, ErrorCodes)
     for (auto &c : cases)
     {
         SCOPED_TRACE(c.what);
-        FILE *src = file_with(*c.in), *dst = tmpfile();
-        EXPECT_EQ(inf(src, dst), c.ret);
-        fclose(src);
-        fclose(dst);
         Bytes out;
-        EXPECT_EQ(inflate_map(c.in->data(), c.in->size(), out, MAP_IMAGE_MAX), c.ret);
+        EXPECT_EQ(inf(c.in->data(), c.in->size(), out, MAP_IMAGE_MAX), c.ret);
     }
 
-    // read and write errors, and a level zlib refuses
-    FILE *src = file_with(data), *zsrc = file_with(z);
-    write_bytes("readonly", Bytes());
-    FILE *ro = std::fopen("readonly", "rb");
-    EXPECT_EQ(def(src, ro, -1), Z_ERRNO);
-    EXPECT_EQ(inf(zsrc, ro), Z_ERRNO);
-    EXPECT_EQ(def(nullptr, ro, -1), Z_ERRNO);
-    EXPECT_EQ(inf(nullptr, ro), Z_ERRNO);
-    rewind(src);
-    FILE *dst = tmpfile();
-    EXPECT_EQ(def(src, dst, 10), Z_STREAM_ERROR);
-    fclose(ro);
-    fclose(src);
-    fclose(zsrc);
-    fclose(dst);
+    // a level zlib refuses
+    Bytes out;
+    EXPECT_EQ(def(data.data(), data.size(), out, 10), Z_STREAM_ERROR);
 
     // inflation stops at the limit
-    Bytes out;
-    EXPECT_EQ(inflate_map(z.data(), z.size(), out, 5000), MAP_INFLATE_TOO_BIG);
+    EXPECT_EQ(inf(z.data(), z.size(), out, 5000), ZPIPE_TOO_BIG);
     EXPECT_EQ(out.size(), 5000u);
-    EXPECT_EQ(inflate_map(z.data(), z.size(), out, data.size()), 0);
+    EXPECT_EQ(inf(z.data(), z.size(), out, data.size()), 0);
     EXPECT_EQ(out, data);
 }
 

@@ -18,6 +18,7 @@
 #include "explosions.h"
 #include "maps/cavedata.h"
 #include "nmes.h"
+#include "nmeupdate.h"
 #include "player.h"
 #include "testutil.h"
 #include "wiredata/wiredata.h"
@@ -130,7 +131,7 @@ void write_type(const std::string &folder, const std::string &data, const std::s
 void expect_full_type(const ground_nme &e, const std::string &name)
 {
     const TURRET &t = e.turret;
-    EXPECT_EQ(e.name, name);
+    EXPECT_EQ(std::string(e.name), name);
     EXPECT_EQ(e.life, 150);
     EXPECT_TRUE(e.mobile);
     EXPECT_DOUBLE_EQ(e.speed, 0.5);
@@ -161,7 +162,7 @@ void expect_full_type(const ground_nme &e, const std::string &name)
 ground_nme dirty_record()
 {
     ground_nme e{};
-    e.name = "old";
+    copy_text(e.name, sizeof e.name, "old");
     e.life = 9;
     e.mobile = e.armed = true;
     e.speed = e.range = e.blowupradius = e.blowupspeed = 9;
@@ -208,7 +209,7 @@ TEST_F(GnmeFiles, TypeFileCommentsAndRemarksLeaveTheValuesAlone)
     write_type("named", lines(named), "");
     ground_nme c{};
     load_gnme_type(c, "named\\");
-    EXPECT_EQ(c.name, "tst // a remark");
+    EXPECT_EQ(std::string(c.name), "tst // a remark");
     EXPECT_EQ(c.life, 150);
 }
 
@@ -217,7 +218,7 @@ TEST_F(GnmeFiles, ShortOrMissingTypeFileReadsZeros)
     write_type("short", "// a truck\ntruck\n80\n1\n", "");
     ground_nme e = dirty_record();
     load_gnme_type(e, "short\\");
-    EXPECT_EQ(e.name, "truck");
+    EXPECT_EQ(std::string(e.name), "truck");
     EXPECT_EQ(e.life, 80);
     EXPECT_TRUE(e.mobile);
     EXPECT_EQ(e.speed, 0);
@@ -236,7 +237,7 @@ TEST_F(GnmeFiles, ShortOrMissingTypeFileReadsZeros)
 
     ground_nme m = dirty_record();
     load_gnme_type(m, "nowhere\\");
-    EXPECT_EQ(m.name, "");
+    EXPECT_EQ(std::string(m.name), "");
     EXPECT_EQ(m.life, 0);
     EXPECT_FALSE(m.armed);
     EXPECT_EQ(m.blowupspeed, 0);
@@ -299,8 +300,8 @@ TEST(GnmeContent, ShippedTypesAreCompleteAndFair)
 
         create_genemy_game(n, 1000, 1, slot);
         const ground_nme &e = GROUND_NMES[slot++];
-        EXPECT_EQ(e.name, n);
-        EXPECT_LE(e.name.size(), 8u);
+        EXPECT_STREQ(e.name, n);
+        EXPECT_LE(strlen(e.name), 8u);
         EXPECT_GE(e.life, 60);
         EXPECT_LE(e.life, 400);
         EXPECT_GT(e.blowupradius, 0);
@@ -404,7 +405,7 @@ TEST_F(GnmeFiles, SpawnFillsTheSlotWithWreckSpeedsForEveryPoint)
 
     // a folder given as a path
     create_genemy_game("wiredata\\gnmes\\tst", 77, 0, 8);
-    EXPECT_EQ(GROUND_NMES[8].name, "tst");
+    EXPECT_EQ(std::string(GROUND_NMES[8].name), "tst");
     EXPECT_EQ(GROUND_NMES[8].graph.vertnb, 10);
     EXPECT_EQ(GROUND_NMES[8].position, 77);
 }
@@ -416,20 +417,20 @@ TEST_F(GnmeFiles, SpawnTakesTheFirstFreeSlotAWreckIncluded)
     {
         GROUND_NMES[i].alive = true;
         GROUND_NMES[i].dead = false;
-        GROUND_NMES[i].name = "busy";
+        copy_text(GROUND_NMES[i].name, sizeof GROUND_NMES[i].name, "busy");
     }
     GROUND_NMES[5].alive = false; // a wreck still falling apart
     GROUND_NMES[5].dead = false;
-    GROUND_NMES[5].name = "wreck";
+    copy_text(GROUND_NMES[5].name, sizeof GROUND_NMES[5].name, "wreck");
 
     create_genemy_game("tst", 300, 1, -1);
-    EXPECT_EQ(GROUND_NMES[5].name, "tst");
+    EXPECT_EQ(std::string(GROUND_NMES[5].name), "tst");
     EXPECT_TRUE(GROUND_NMES[5].alive);
     EXPECT_FALSE(GROUND_NMES[5].dead);
     EXPECT_EQ(GROUND_NMES[5].position, 300);
     for (int i = 0; i < 5; i++)
-        EXPECT_EQ(GROUND_NMES[i].name, "busy");
-    EXPECT_EQ(GROUND_NMES[6].name, "");
+        EXPECT_EQ(std::string(GROUND_NMES[i].name), "busy");
+    EXPECT_EQ(std::string(GROUND_NMES[6].name), "");
 }
 
 TEST_F(GnmeFiles, FullTableOrSlotOutsideTheTableWritesNothing)
@@ -439,7 +440,7 @@ TEST_F(GnmeFiles, FullTableOrSlotOutsideTheTableWritesNothing)
     {
         GROUND_NMES[i].alive = true;
         GROUND_NMES[i].dead = false;
-        GROUND_NMES[i].name = "n" + std::to_string(i);
+        copy_text(GROUND_NMES[i].name, sizeof GROUND_NMES[i].name, "n" + std::to_string(i));
         GROUND_NMES[i].position = i;
     }
     EXPECT_EQ(free_gnme(), -1);
@@ -454,12 +455,12 @@ TEST_F(GnmeFiles, FullTableOrSlotOutsideTheTableWritesNothing)
 
     for (int i = 0; i < MAX_GNMES; i++)
     {
-        EXPECT_EQ(GROUND_NMES[i].name, "n" + std::to_string(i));
+        EXPECT_EQ(std::string(GROUND_NMES[i].name), "n" + std::to_string(i));
         EXPECT_EQ(GROUND_NMES[i].position, i);
     }
 
     create_genemy_game("tst", 5000, 1, 99); // the last slot is a slot
-    EXPECT_EQ(GROUND_NMES[99].name, "tst");
+    EXPECT_EQ(std::string(GROUND_NMES[99].name), "tst");
 }
 
 TEST_F(GnmeFiles, RefusedOutlineIsEmptyMissingOneKeepsTheOld)
@@ -545,7 +546,7 @@ TEST(GnmeTable, KillAllFreeSlotClearAndCopy)
     }
     EXPECT_EQ(a.waypoints[10].px, 0);
 
-    a.name = "depot";
+    copy_text(a.name, sizeof a.name, "depot");
     a.life = 77;
     a.turret.turret_angle = -0.5;
     a.graph.vertnb = 3;
@@ -554,7 +555,7 @@ TEST(GnmeTable, KillAllFreeSlotClearAndCopy)
     a.istarget = true;
     ground_nme b{};
     copy_ground_nme(a, b);
-    EXPECT_EQ(b.name, "depot");
+    EXPECT_EQ(std::string(b.name), "depot");
     EXPECT_EQ(b.life, 77);
     EXPECT_EQ(b.turret.turret_angle, -0.5);
     EXPECT_EQ(b.graph.vertnb, 3);
@@ -562,8 +563,8 @@ TEST(GnmeTable, KillAllFreeSlotClearAndCopy)
     EXPECT_EQ(b.waypoints[4].px, 640);
     EXPECT_EQ(b.waypoints[4].wait, 9);
     EXPECT_TRUE(b.istarget);
-    a.name = "other";
-    EXPECT_EQ(b.name, "depot"); // a copy of the text, not a share
+    copy_text(a.name, sizeof a.name, "other");
+    EXPECT_EQ(std::string(b.name), "depot"); // a copy of the text, not a share
 }
 
 /*
@@ -1149,12 +1150,8 @@ TEST(GnmeUpdate, WreckFallsApartAndRetiresBelowTheScreen)
     e.graph.CX[1] = 2;
     e.graph.CY[2] = 3.1;
 
-    // with a 768 high screen
-    GFX_DRIVER screen{};
-    screen.w = 1024;
-    screen.h = 768;
-    gfx_driver = &screen;
-
+    // the screen is 768 high whether or not a graphics mode is set (the
+    // test has none)
     manage_GNMEs(BACKBUFFER);
     EXPECT_DOUBLE_EQ(e.graph.Y[0], 2.94);
     EXPECT_DOUBLE_EQ(e.graph.Y[2], 20 + 3.04);
@@ -1176,7 +1173,6 @@ TEST(GnmeUpdate, WreckFallsApartAndRetiresBelowTheScreen)
         }
         top = t;
     }
-    gfx_driver = nullptr;
     EXPECT_TRUE(e.dead);
     EXPECT_LE(top, -168.0);
     EXPECT_GE(frame, 140);
@@ -1186,12 +1182,6 @@ TEST(GnmeUpdate, WreckFallsApartAndRetiresBelowTheScreen)
     double x = e.graph.X[1];
     manage_GNMEs(BACKBUFFER);
     EXPECT_EQ(e.graph.X[1], x);
-
-    // with no graphics mode the screen is 0 high: gone in its first frame
-    ground_nme &h = place(1, 500);
-    h.alive = false;
-    manage_GNMEs(BACKBUFFER);
-    EXPECT_TRUE(h.dead);
     reset_world();
 }
 
@@ -1254,25 +1244,17 @@ TEST(GnmeUpdate, DrawnWithinFiftyPixelsOfTheScreen)
     EXPECT_EQ(dk_count_not(BACKBUFFER, dk_white()), 0);
     EXPECT_EQ(live_shells(), 1);
 
-    // the editor's test follows the screen width (0 without a mode)
+    // the same window, 50 pixels either side of the 1024-wide screen,
+    // with no graphics mode set
     ground_nme probe{};
-    probe.position = 1049;
-    EXPECT_EQ(gnme_on_screen(probe), 1);
-    probe.position = 1050;
-    EXPECT_EQ(gnme_on_screen(probe), 0);
     probe.position = 951;
     EXPECT_EQ(gnme_on_screen(probe), 1);
     probe.position = 950;
     EXPECT_EQ(gnme_on_screen(probe), 0);
-    GFX_DRIVER screen{};
-    screen.w = 1024;
-    screen.h = 768;
-    gfx_driver = &screen;
     probe.position = 2073;
     EXPECT_EQ(gnme_on_screen(probe), 1);
     probe.position = 2074;
     EXPECT_EQ(gnme_on_screen(probe), 0);
-    gfx_driver = nullptr;
     reset_world();
 }
 

@@ -25,6 +25,9 @@ struct PlayerTest : ::testing::Test
         dk_test_allegro();
         clear_keys();
         std::memset(keysw, 0, sizeof keysw);
+        drelk_error = 1; // strokes and text exactly in place
+        drelk_text_error = 1;
+        drelk_grafitti = 0;
         std::memset(&ship, 0, sizeof ship);
         ship.alive = true;
         ship.px = 100;
@@ -52,6 +55,21 @@ struct PlayerTest : ::testing::Test
         clear_to_color(BACKBUFFER, dk_white());
     }
     void TearDown() override { clear_keys(); }
+    // pixels of the gauge texts on the page that differ from the two texts
+    // given, drawn exactly (no jitter, black) where the gauges go
+    int gauge_text_differs(const char *mgun, const char *bomb)
+    {
+        BITMAP *ref = create_bitmap(SCREEN_W_PX, SCREEN_H_PX);
+        clear_to_color(ref, dk_white());
+        drelk_text(ref, DKFONTSM, mgun, 50, 80);
+        drelk_text(ref, DKFONTSM, bomb, 50, 100);
+        int n = 0;
+        for (int y = 70; y < 140; y++)
+            for (int x = 0; x < SCREEN_W_PX; x++)
+                n += getpixel(ref, x, y) != getpixel(BACKBUFFER, x, y);
+        destroy_bitmap(ref);
+        return n;
+    }
     int live_bullets() const
     {
         int n = 0;
@@ -85,8 +103,16 @@ TEST(KeyEvent, PressBetweenTwoCallsIsNotSeenTwice)
     std::memset(keysw, 0, sizeof keysw);
     key[KEY_HOME] = 1;
     EXPECT_TRUE(key_event(KEY_HOME));
-    // released and pressed again without a call in between
+    // released and pressed again without a call in between: the latch never
+    // saw the release, so this is still the first press
+    key[KEY_HOME] = 0;
+    key[KEY_HOME] = 1;
     EXPECT_FALSE(key_event(KEY_HOME));
+    // a call that sees the release re-arms it
+    key[KEY_HOME] = 0;
+    EXPECT_FALSE(key_event(KEY_HOME));
+    key[KEY_HOME] = 1;
+    EXPECT_TRUE(key_event(KEY_HOME));
     key[KEY_HOME] = 0;
 }
 
@@ -114,9 +140,10 @@ TEST_F(PlayerTest, PriceKeysStepAndClamp)
         player_control(ship);
     }
     EXPECT_NEAR(ship.MGUN_PERCENTAGE, 0.1, 1e-12);
-    EXPECT_STREQ(sbuffer, "Bomb Energy 25%");
-    std::snprintf(sbuffer, sizeof sbuffer, "Mgun Energy %d%%", (int)(ship.MGUN_PERCENTAGE * 100));
-    EXPECT_STREQ(sbuffer, "Mgun Energy 10%");
+    // the gauge shows the price reached, not one step short of it
+    clear_to_color(BACKBUFFER, dk_white());
+    player_control(ship);
+    EXPECT_EQ(gauge_text_differs("Mgun Energy 10%", "Bomb Energy 25%"), 0);
 
     struct Case { int k; double mgun, bomb; };
     const Case cases[] = {
@@ -265,7 +292,12 @@ TEST_F(PlayerTest, GaugesAreDrawnTopLeft)
     EXPECT_EQ(getpixel(BACKBUFFER, 150, 50), black);
     EXPECT_EQ(getpixel(BACKBUFFER, 151, 50), dk_white());
     EXPECT_EQ(getpixel(BACKBUFFER, 149, 60), black);
-    EXPECT_EQ(dk_count_not(BACKBUFFER, dk_white(), 200, 0, 1023, 767), 0);
+    // the two prices in the small font, under the bars
+    EXPECT_EQ(gauge_text_differs("Mgun Energy 5%", "Bomb Energy 25%"), 0);
+    EXPECT_GT(dk_count_not(BACKBUFFER, dk_white(), 50, 80, 200, 120), 100);
+    // and nothing else on the page
+    EXPECT_EQ(dk_count_not(BACKBUFFER, dk_white(), 0, 130, 1023, 767), 0);
+    EXPECT_EQ(dk_count_not(BACKBUFFER, dk_white(), 400, 0, 1023, 767), 0);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "drawing/drelkdraw.h"
+#include "drawing/flight.h"
 #include "gamemain.h"
 #include "maps/cavedata.h"
 #include "testutil.h"

@@ -13,21 +13,37 @@
 
 #include "drawing/drelkdraw.h"
 #include "gamemain.h"
+#include "platform/alfont.h"
 
+#define DK_TEST_FONT DK_SOURCE_DIR "/data/fonts/test.ttf"
+
+// one font of the game's face at a size; reloaded when an earlier test shut
+// the text library down (the font then measures 0)
+inline void dk_test_font(ALFONT_FONT *&font, int size)
+{
+    if (font && alfont_text_length(font, "M") > 0)
+        return;
+    alfont_init();
+    font = alfont_load_font(DK_TEST_FONT);
+    alfont_set_font_size(font, size);
+}
+
+// The start-up every test shares, whatever ran before it: headless Allegro,
+// the default palette, both pages and both fonts as the game has them.
 inline void dk_test_allegro()
 {
     static bool ready = false;
-    if (ready)
-        return;
-    install_allegro(SYSTEM_NONE, &errno, atexit);
-    set_color_depth(8);
-    select_palette(default_palette);
-    drelk_colour_reset();
-    if (!BACKBUFFER)
-        BACKBUFFER = create_bitmap(SCREEN_W_PX, SCREEN_H_PX);
-    if (!BACKBUFFER2)
-        BACKBUFFER2 = create_bitmap(SCREEN_W_PX, SCREEN_H_PX);
-    ready = true;
+    if (!ready)
+    {
+        install_allegro(SYSTEM_NONE, &errno, atexit);
+        set_color_depth(8);
+        select_palette(default_palette);
+        drelk_colour_reset();
+        create_pages();
+        ready = true;
+    }
+    dk_test_font(DKFONT, 40);
+    dk_test_font(DKFONTSM, 20);
 }
 
 inline int dk_white() { return makecol(255, 255, 255); }

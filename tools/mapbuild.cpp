@@ -34,9 +34,9 @@
 #include <string>
 #include <vector>
 
-#include "camp.h"
 #include "maps/cavedata.h"
 #include "nmes.h"
+#include "platform/sys.h"
 #include "tevent.h"
 #include "wiredata/wiredata.h"
 
@@ -139,7 +139,7 @@ static double number(const std::string &w)
 {
     char *end;
     errno = 0;
-    double v = strtod(w.c_str(), &end);
+    double v = sys_strtod(w.c_str(), &end);
     if (w.empty() || *end || errno || !std::isfinite(v))
         fail(lineno, "bad number '%s'", w.c_str());
     return v;
@@ -488,9 +488,9 @@ static void place_enemy(const enemy_t &e)
     // spawn it the way the map load will
     create_genemy_game(e.type, e.x, 1, e.slot);
     ground_nme &n = GROUND_NMES[e.slot];
-    if (n.name != e.type)
+    if (e.type != n.name)
         fail(e.line, "type folder '%s' names its type '%s'; the two must agree", e.type.c_str(),
-             n.name.c_str());
+             n.name);
     n.alive = true;
     n.istarget = e.objective;
     clear_waypoints(n.waypoints);

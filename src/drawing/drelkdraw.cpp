@@ -11,10 +11,10 @@
 #include <cstring>
 
 #include "drawing/drelkdraw.h"
-#include "gamemain.h"
 #include "maps/cavedata.h"
 #include "platform/alfont.h"
 #include "platform/dkmath.h"
+#include "platform/sysrand.h"
 
 int drelk_grafitti;
 int drelk_error = 1;
@@ -119,140 +119,6 @@ static inline int jitter(const Jitter &j, int v)
 #endif
 }
 
-
-/*
-==============================================================================
-
-RANDOM DRAWS
-
-A shape of 49 edges at 10 strokes takes 1960 draws a frame, and the C
-library's rand() takes a lock for every one of them: that lock costs more
-than the lines themselves.  In glibc rand() is the additive feedback
-generator of random(), and setstate() hands back the array that holds its
-state.  A batch of draws therefore takes the array, runs the same recurrence
-on it in place and gives it back: the values, their order and the state the
-next rand() sees are exactly what calling rand() each time would give.  The
-first batch checks this against rand() itself; where it does not hold (another
-C library, another generator type) every draw goes through rand().
-
-Only the main thread draws random numbers; between taking and giving back
-the state nothing may call rand().
-
-==============================================================================
-*/
-
-#define GEN_DEGREE 31 // glibc TYPE_3: x[i] = x[i-31] + x[i-3]
-#define GEN_SEP 3
-#define GEN_TYPE 3
-#define GEN_TYPES 5 // the first word holds rear * 5 + type
-
-struct Draws
-{
-    int32_t *word; // the library's state array, first word included; null: use rand()
-    int rear, front;
-};
-
-static int gen_usable; // 0 not checked yet, 1 batches run in place, -1 use rand()
-
-#if defined(__GLIBC__)
-// the library's generator is parked here while a batch holds its own array
-static int32_t gen_park[GEN_DEGREE + 1] = {GEN_TYPE, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16,
-                                           17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31};
-
-static int32_t *gen_take()
-{
-    int32_t *word = (int32_t *)setstate((char *)gen_park);
-    if (word && word[0] % GEN_TYPES == GEN_TYPE)
-        return word;
-    if (word)
-        setstate((char *)word);
-    return nullptr;
-}
-
-static inline int gen_next(int32_t *state, int &rear, int &front)
-{
-    uint32_t val = (uint32_t)state[front] + (uint32_t)state[rear];
-    state[front] = (int32_t)val;
-    if (++front == GEN_DEGREE)
-        front = 0;
-    if (++rear == GEN_DEGREE)
-        rear = 0;
-    return (int)(val >> 1);
-}
-
-// runs the recurrence on a copy, compares with rand(), then puts the
-// library's generator back exactly where it was
-static int gen_check()
-{
-    int32_t *word = gen_take();
-    if (!word)
-        return -1;
-    int32_t saved[GEN_DEGREE + 1], copy[GEN_DEGREE + 1];
-    memcpy(saved, word, sizeof(saved));
-    memcpy(copy, word, sizeof(copy));
-    setstate((char *)word);
-
-    int rear = copy[0] / GEN_TYPES;
-    int front = (rear + GEN_SEP) % GEN_DEGREE;
-    bool same = rear >= 0 && rear < GEN_DEGREE;
-    for (int k = 0; same && k < 2 * GEN_DEGREE + 7; k++)
-        same = gen_next(copy + 1, rear, front) == rand();
-
-    int32_t *again = (int32_t *)setstate((char *)gen_park);
-    if (!again)
-        return -1;
-    memcpy(again, saved, sizeof(saved));
-    setstate((char *)again);
-    return same ? 1 : -1;
-}
-#endif
-
-static Draws draws_open()
-{
-    Draws d;
-    d.word = nullptr;
-    d.rear = d.front = 0;
-#if defined(__GLIBC__)
-    if (gen_usable == 0)
-        gen_usable = gen_check();
-    if (gen_usable < 0)
-        return d;
-    d.word = gen_take();
-    if (!d.word)
-        return d;
-    d.rear = d.word[0] / GEN_TYPES;
-    if (d.rear < 0 || d.rear >= GEN_DEGREE)
-    {
-        setstate((char *)d.word);
-        d.word = nullptr;
-        return d;
-    }
-    d.front = (d.rear + GEN_SEP) % GEN_DEGREE;
-#endif
-    return d;
-}
-
-static void draws_close(Draws d)
-{
-#if defined(__GLIBC__)
-    if (!d.word)
-        return;
-    d.word[0] = d.rear * GEN_TYPES + GEN_TYPE;
-    setstate((char *)d.word);
-#else
-    (void)d;
-#endif
-}
-
-// the next rand() value, in the same order rand() would give it
-static inline int draw(Draws &d)
-{
-#if defined(__GLIBC__)
-    if (d.word)
-        return gen_next(d.word + 1, d.rear, d.front);
-#endif
-    return rand();
-}
 
 /*
 ==============================================================================
@@ -437,24 +303,17 @@ void cut_line(BITMAP *bmp, int x, int y, int d)
 OUTLINES
 
 Edge i joins point i and point i + 1; the loaders store a closing copy of
-point 0 after the last point.  One batch of random draws serves a whole
+point 0 after the last point, and keep vertnb within 0..49, so every edge
+lies inside the point arrays.  One batch of random draws serves a whole
 outline.
 
 ==============================================================================
 */
 
-// edges that can be drawn without reading past the point arrays
-static inline int edge_count(const Shape &s)
-{
-    if (s.vertnb > SHAPE_POINTS - 1)
-        return SHAPE_POINTS - 1;
-    return s.vertnb;
-}
-
 void drelk_ship(BITMAP *bmp, const Ship &target)
 {
     const Shape &g = target.graph;
-    int edges = edge_count(g);
+    int edges = g.vertnb;
     if (edges <= 0)
         return;
     grey_check();
@@ -470,7 +329,7 @@ void drelk_ship(BITMAP *bmp, const Ship &target)
 // outline as stored in the file, y downwards
 void drelk_shape(BITMAP *bmp, const Shape &target, int X, int Y)
 {
-    int edges = edge_count(target);
+    int edges = target.vertnb;
     if (edges <= 0)
         return;
     grey_check();
@@ -486,7 +345,7 @@ void drelk_shape(BITMAP *bmp, const Shape &target, int X, int Y)
 // y upwards, standing on its origin; step 2 leaves every other edge out
 static void shape_inv(BITMAP *bmp, const Shape &s, int X, int Y, double xsign, int step)
 {
-    int edges = edge_count(s);
+    int edges = s.vertnb;
     if (edges <= 0)
         return;
     grey_check();
@@ -523,7 +382,7 @@ void drelk_shape_inv_mirrord(BITMAP *bmp, const Shape &target, int X, int Y)
 // x after, so the two ends of a joint may sit one pixel apart
 void drelk_shape_inv_size(BITMAP *bmp, const Shape &target, int X, int Y, double multi)
 {
-    int edges = edge_count(target);
+    int edges = target.vertnb;
     if (edges <= 0)
         return;
     grey_check();

@@ -1,12 +1,10 @@
 // drelkdraw.h -- hand-drawn rendering: jittered pencil strokes, outlines,
-// text, the page wipe; and the flight model of the player's aircraft.
+// text and the page wipe.
 #ifndef DRELKDRAW_H
 #define DRELKDRAW_H
 
+#include "drawing/pages.h"
 #include "wiredata/wiredata.h"
-
-struct BITMAP;
-struct ALFONT_FONT;
 
 // stroke settings (config.ini in the game, fixed in the editor)
 extern int drelk_grafitti;   // grey step between strokes
@@ -51,12 +49,5 @@ int mouse_in_rect(int x, int y, int xx, int yy);
 
 // one step of the page wipe; 1 on the step that completes it
 int drelk_clear(BITMAP *bmp, BITMAP *bmp2);
-
-// flight model
-void np_ship(Ship &ship);
-void turn_ship(Ship &ship, int dir);
-void thrust_ship(Ship &ship, double dir);
-void damage_ship(Ship &ship, double dam);
-void update_ship(Ship &ship);
 
 #endif

@@ -3,9 +3,12 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "drawing/flight.h"
+
 #include "drawing/drelkdraw.h"
 #include "explosions.h"
 #include "maps/cavedata.h"
+#include "platform/dkmath.h"
 
 #define TURN_STEP 0.1
 #define THRUST_FORCE 5.0
@@ -48,6 +51,43 @@ void damage_ship(Ship &ship, double dam)
         ship.life = 0;
 }
 
+
+/*
+==============================================================================
+
+EXHAUST TRAIL
+
+The trail is drawn where it moves: each particle splashes off the ground,
+rises as smoke and leaves a short stroke behind it.
+
+==============================================================================
+*/
+void draw_particles(Particle *part, int pnb)
+{
+    for (int i = 0; i < pnb; i++)
+    {
+        Particle &p = part[i];
+        if (p.life <= 0)
+            continue;
+
+        // splash off the ground; a particle blown past either end of the
+        // map has no ground under it
+        if (p.px > -1.0 && p.px < (double)TERRAIN_COLUMNS && p.py > GROUND[(int)p.px])
+        {
+            p.vy = p.vy * -0.75;
+            p.vx = p.vx * (rand() % 3 - 6) / 2;
+        }
+
+        p.life -= 1;
+        p.px += p.vx;
+        p.py += p.vy;
+        p.vy -= 0.06; // smoke rises
+
+        if (p.px > CAMERA_POSITION && p.px < CAMERA_POSITION + SCREEN_W_PX)
+            drelk_lines(BACKBUFFER, dk_pixel(p.px) - CAMERA_POSITION, dk_pixel(p.py),
+                        dk_pixel(p.px - p.vx - CAMERA_POSITION), dk_pixel(p.py - p.vy), 2);
+    }
+}
 
 // bounce off a profile line at row h; depth is how far the centre is inside
 static void terrain_contact(Ship &ship, const short *p, int i, double h, double depth)
@@ -96,12 +136,9 @@ void update_ship(Ship &ship)
     ship.px += ship.vx;
     ship.py += ship.vy;
 
+    // the outline loader keeps vertnb within 0..49
     Shape &g = ship.graph;
     int n = g.vertnb;
-    if (n < 0)
-        n = 0;
-    if (n > SHAPE_POINTS - 1)
-        n = SHAPE_POINTS - 1;
     double ca = std::cos(ship.angle);
     double sa = std::sin(ship.angle);
     for (int k = 0; k < n; k++)

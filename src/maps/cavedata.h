@@ -1,5 +1,5 @@
 // cavedata.h -- the cave: ground and ceiling profiles, the camera, terrain
-// drawing and the compressed map file.
+// drawing, where a map starts and ends, and the compressed map file.
 #ifndef CAVEDATA_H
 #define CAVEDATA_H
 
@@ -16,7 +16,16 @@ struct BITMAP;
 extern short GROUND[TERRAIN_COLUMNS]; // floor row of each map column
 extern short CEIL[TERRAIN_COLUMNS];   // ceiling row of each map column
 extern int LEVEL_ENDING;
-extern int CAMERA_POSITION;
+extern int CAMERA_POSITION;  // map x at the left edge of the screen
+extern int CAMERA_TARGET;    // map x the camera heads for
+extern int CAMERA_RATE;      // pixels per frame toward it
+
+// where the aircraft starts, the centre of the goal circle, and the
+// objectives still standing (999 after every map load, until the enemies
+// are counted)
+extern double PLAYER_START[2];
+extern double PLAYER_FINISH[2];
+extern int MISSION_COMPLETE;
 
 // a map column (x truncated toward zero) clamped into the tables: reads
 // past either end see the edge column; defined for every double
@@ -29,6 +38,8 @@ void Draw_CEIL(BITMAP *page);
 void GROUND_LINE(BITMAP *page, int x, int y, int d);
 void CEIL_LINE(BITMAP *page, int x, int y, int d);
 void camera_control();
+// one step of CAMERA_RATE pixels toward CAMERA_TARGET
+void camera_follow();
 bool position_on_screen_error(double x, double error);
 bool position_on_screen(double x);
 
@@ -47,7 +58,6 @@ void load_map();
     (4 + 4 * (MAX_LEVEL_ENDING + 1024) + 4 + MAP_NME_RECORD * MAP_MAX_RECORDS + \
      32 + 4 + MAP_TEVENT_RECORD * MAP_MAX_RECORDS)
 #define MAP_FILE_MAX (8 * 1024 * 1024) // no compressed map comes near this
-#define MAP_INFLATE_TOO_BIG (-5)
 
 // bytes of an image with the given level end and record counts
 size_t map_image_size(int level_ending, int nmes, int tevents);
@@ -60,13 +70,6 @@ void build_map_image(std::vector<unsigned char> &image);
 // cave with no enemies from the map and no text events, the result is -1
 // and why (when given) tells the reason.  0 when loaded.
 int load_map_image(const unsigned char *data, size_t size, std::string *why);
-
-// Inflates a zlib stream held in memory into out, which never grows past
-// limit bytes.  0 when the stream ended cleanly; otherwise -3 damaged or
-// incomplete data (out holds what came before the damage), -4 out of
-// memory, -5 more than limit bytes, or zlib's start error.
-int inflate_map(const unsigned char *data, size_t size, std::vector<unsigned char> &out,
-                size_t limit);
 
 // save_map and load_map on a given path without the message box: 0 on
 // success, -1 with the reason in why.  Saving writes a temporary file

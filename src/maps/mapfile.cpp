@@ -10,18 +10,15 @@
 #include <allegro.h>
 #include <zlib.h>
 
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <unistd.h>
 
-#include "camp.h"
 #include "maps/zpipe.h"
 #include "nmes.h"
 #include "platform/dkfile.h"
-#include "player.h"
 #include "tevent.h"
+#include "wiredata/wiredata.h"
 
 #define MAP_NAME_FIELD 8  // enemy type names are cut to 8 bytes
 #define MAP_WAYPOINTS 10  // route stops stored per enemy
@@ -142,7 +139,7 @@ void build_map_image(std::vector<unsigned char> &image)
         p = put_f64(p, e.position);
         // a shorter name ends with a NUL; an 8-letter one fills the field
         memset(p, 0, MAP_NAME_FIELD);
-        memcpy(p, e.name.data(), e.name.size() < MAP_NAME_FIELD ? e.name.size() : MAP_NAME_FIELD);
+        memcpy(p, e.name, strnlen(e.name, MAP_NAME_FIELD));
         p += MAP_NAME_FIELD;
         for (int w = 0; w < MAP_WAYPOINTS; w++)
         {
@@ -176,53 +173,16 @@ int save_map_file(const std::string &path, std::string *why)
 {
     static std::vector<unsigned char> image;
     static std::vector<unsigned char> packed;
-    std::string reason;
 
     build_map_image(image);
-    uLongf packedsize = compressBound(image.size());
-    packed.resize(packedsize);
-    if (compress2(packed.data(), &packedsize, image.data(), image.size(), Z_DEFAULT_COMPRESSION) !=
-        Z_OK)
+    if (def(image.data(), image.size(), packed, Z_DEFAULT_COMPRESSION) != Z_OK)
     {
         if (why)
             *why = "out of memory while compressing";
         return -1;
     }
-
     // the new map is complete on disk before it replaces the old one
-    // one temporary name per process: two programs saving side by side
-    // never write into each other's file
-    std::string tmp = path + ".tmp" + std::to_string((long)getpid());
-    FILE *f = dk_fopen(tmp, "wb");
-    if (!f)
-    {
-        if (why)
-            *why = "cannot create " + tmp + ": " + strerror(errno);
-        return -1;
-    }
-    bool ok = fwrite(packed.data(), 1, packedsize, f) == packedsize;
-    ok = ok && fflush(f) == 0;
-    ok = ok && fsync(fileno(f)) == 0;
-    if (!ok)
-        reason = "cannot write " + tmp + ": " + strerror(errno);
-    if (fclose(f) != 0 && ok)
-    {
-        ok = false;
-        reason = "cannot write " + tmp + ": " + strerror(errno);
-    }
-    if (ok && dk_rename(tmp, path) != 0)
-    {
-        ok = false;
-        reason = "cannot replace " + path + ": " + strerror(errno);
-    }
-    if (!ok)
-    {
-        dk_remove(tmp);
-        if (why)
-            *why = reason;
-        return -1;
-    }
-    return 0;
+    return dk_write_replace(path, packed.data(), packed.size(), why);
 }
 
 void save_map()
@@ -491,104 +451,28 @@ int load_map_image(const unsigned char *data, size_t size, std::string *why)
     return 0;
 }
 
-int inflate_map(const unsigned char *data, size_t size, std::vector<unsigned char> &out,
-                size_t limit)
-{
-    static unsigned char chunk[ZPIPE_CHUNK];
-    z_stream strm;
-    int ret;
-
-    out.clear();
-    strm.zalloc = Z_NULL;
-    strm.zfree = Z_NULL;
-    strm.opaque = Z_NULL;
-    strm.next_in = Z_NULL;
-    strm.avail_in = 0;
-    ret = inflateInit(&strm);
-    if (ret != Z_OK)
-        return ret;
-
-    size_t fed = 0;
-    for (;;)
-    {
-        if (strm.avail_in == 0 && fed < size)
-        {
-            size_t n = size - fed < ZPIPE_CHUNK ? size - fed : ZPIPE_CHUNK;
-            strm.next_in = (Bytef *)(data + fed);
-            strm.avail_in = (uInt)n;
-            fed += n;
-        }
-        strm.next_out = chunk;
-        strm.avail_out = ZPIPE_CHUNK;
-        ret = inflate(&strm, Z_NO_FLUSH);
-        size_t have = ZPIPE_CHUNK - strm.avail_out;
-        if (out.size() + have > limit)
-        {
-            out.insert(out.end(), chunk, chunk + (limit - out.size()));
-            ret = MAP_INFLATE_TOO_BIG;
-            break;
-        }
-        out.insert(out.end(), chunk, chunk + have);
-
-        if (ret == Z_STREAM_END)
-        {
-            ret = Z_OK;
-            break;
-        }
-        if (ret == Z_MEM_ERROR)
-            break;
-        // a preset dictionary, bad data, or input spent before the end
-        if (ret != Z_OK)
-        {
-            ret = Z_DATA_ERROR;
-            break;
-        }
-    }
-    inflateEnd(&strm);
-    return ret;
-}
-
 int load_map_file(const std::string &path, std::string *why)
 {
     static std::vector<unsigned char> packed;
     static std::vector<unsigned char> image;
+    std::string reason;
 
-    FILE *f = dk_fopen(path, "rb");
-    if (!f)
+    if (dk_read_file(path, packed, MAP_FILE_MAX, &reason) != 0)
     {
         begin_load();
-        return fall_back(why, std::string("cannot open it: ") + strerror(errno));
-    }
-    long filesize = -1;
-    if (fseek(f, 0, SEEK_END) == 0)
-        filesize = ftell(f);
-    if (filesize < 0 || filesize > MAP_FILE_MAX || fseek(f, 0, SEEK_SET) != 0)
-    {
-        fclose(f);
-        begin_load();
-        return fall_back(why, filesize > MAP_FILE_MAX ? "the file is far too large for a map"
-                                                      : "cannot read it");
-    }
-    packed.resize((size_t)filesize);
-    size_t size = packed.empty() ? 0 : fread(packed.data(), 1, packed.size(), f);
-    bool readerror = ferror(f) != 0 || size != packed.size();
-    fclose(f);
-    if (readerror)
-    {
-        begin_load();
-        return fall_back(why, "read error");
+        return fall_back(why, reason);
     }
 
-    int ret = inflate_map(packed.data(), size, image, MAP_IMAGE_MAX);
+    int ret = inf(packed.data(), packed.size(), image, MAP_IMAGE_MAX);
     if (ret != Z_OK)
     {
         // a stream that does not end cleanly is not trusted, even when the
         // bytes before the damage would make a map
         begin_load();
-        return fall_back(why, ret == MAP_INFLATE_TOO_BIG ? "the map image is larger than any map"
-                              : ret == Z_MEM_ERROR       ? "out of memory"
-                              : image.empty()            ? "not a compressed map"
-                                                         : "damaged compressed data");
+        return fall_back(why, ret == ZPIPE_TOO_BIG  ? "the map image is larger than any map"
+                              : ret == Z_MEM_ERROR  ? "out of memory"
+                              : image.empty()       ? "not a compressed map"
+                                                    : "damaged compressed data");
     }
     return load_map_image(image.data(), image.size(), why);
 }

@@ -1,50 +1,37 @@
-// zpipe.cpp -- zlib stream compression from one open file to another, in
-// chunks of ZPIPE_CHUNK bytes.
+// zpipe.cpp -- deflate and inflate between buffers in memory.
 #include "maps/zpipe.h"
 
 #include <zlib.h>
 
-// compresses source until its end into one zlib stream on dest
-int def(FILE *source, FILE *dest, int level)
+int def(const unsigned char *data, size_t size, std::vector<unsigned char> &out, int level)
 {
-    static unsigned char in[ZPIPE_CHUNK];
-    static unsigned char out[ZPIPE_CHUNK];
+    static unsigned char chunk[ZPIPE_CHUNK];
     z_stream strm;
-    int ret, flush;
-
-    if (!source || !dest)
-        return Z_ERRNO;
-
+    out.clear();
     strm.zalloc = Z_NULL;
     strm.zfree = Z_NULL;
     strm.opaque = Z_NULL;
-    ret = deflateInit(&strm, level);
+    int ret = deflateInit(&strm, level);
     if (ret != Z_OK)
         return ret;
 
+    size_t fed = 0;
+    int flush;
     do
     {
-        strm.avail_in = (uInt)fread(in, 1, ZPIPE_CHUNK, source);
-        if (ferror(source))
-        {
-            deflateEnd(&strm);
-            return Z_ERRNO;
-        }
-        flush = feof(source) ? Z_FINISH : Z_NO_FLUSH;
-        strm.next_in = in;
+        size_t n = size - fed < ZPIPE_CHUNK ? size - fed : ZPIPE_CHUNK;
+        strm.next_in = (Bytef *)(data + fed);
+        strm.avail_in = (uInt)n;
+        fed += n;
+        flush = fed == size ? Z_FINISH : Z_NO_FLUSH;
 
         // run deflate until it stops filling the output chunk
         do
         {
+            strm.next_out = chunk;
             strm.avail_out = ZPIPE_CHUNK;
-            strm.next_out = out;
             deflate(&strm, flush); // cannot fail with a valid stream and buffers
-            size_t have = ZPIPE_CHUNK - strm.avail_out;
-            if (fwrite(out, 1, have, dest) != have || ferror(dest))
-            {
-                deflateEnd(&strm);
-                return Z_ERRNO;
-            }
+            out.insert(out.end(), chunk, chunk + (ZPIPE_CHUNK - strm.avail_out));
         } while (strm.avail_out == 0);
     } while (flush != Z_FINISH);
 
@@ -52,64 +39,56 @@ int def(FILE *source, FILE *dest, int level)
     return Z_OK;
 }
 
-// inflates one zlib stream from source onto dest, stopping at the end of
-// the stream or of the source
-int inf(FILE *source, FILE *dest)
+int inf(const unsigned char *data, size_t size, std::vector<unsigned char> &out, size_t limit)
 {
-    static unsigned char in[ZPIPE_CHUNK];
-    static unsigned char out[ZPIPE_CHUNK];
+    static unsigned char chunk[ZPIPE_CHUNK];
     z_stream strm;
-    int ret;
-
-    if (!source || !dest)
-        return Z_ERRNO;
-
+    out.clear();
     strm.zalloc = Z_NULL;
     strm.zfree = Z_NULL;
     strm.opaque = Z_NULL;
-    strm.avail_in = 0;
     strm.next_in = Z_NULL;
-    ret = inflateInit(&strm);
+    strm.avail_in = 0;
+    int ret = inflateInit(&strm);
     if (ret != Z_OK)
         return ret;
 
-    do
+    size_t fed = 0;
+    for (;;)
     {
-        strm.avail_in = (uInt)fread(in, 1, ZPIPE_CHUNK, source);
-        if (ferror(source))
+        if (strm.avail_in == 0 && fed < size)
         {
-            inflateEnd(&strm);
-            return Z_ERRNO;
+            size_t n = size - fed < ZPIPE_CHUNK ? size - fed : ZPIPE_CHUNK;
+            strm.next_in = (Bytef *)(data + fed);
+            strm.avail_in = (uInt)n;
+            fed += n;
         }
-        if (strm.avail_in == 0)
-            break;
-        strm.next_in = in;
-
-        do
+        strm.next_out = chunk;
+        strm.avail_out = ZPIPE_CHUNK;
+        ret = inflate(&strm, Z_NO_FLUSH);
+        size_t have = ZPIPE_CHUNK - strm.avail_out;
+        if (out.size() + have > limit)
         {
-            strm.avail_out = ZPIPE_CHUNK;
-            strm.next_out = out;
-            ret = inflate(&strm, Z_NO_FLUSH);
-            switch (ret)
-            {
-            case Z_NEED_DICT: // maps never use a preset dictionary
-            case Z_STREAM_ERROR:
-                ret = Z_DATA_ERROR;
-                // fall through
-            case Z_DATA_ERROR:
-            case Z_MEM_ERROR:
-                inflateEnd(&strm);
-                return ret;
-            }
-            size_t have = ZPIPE_CHUNK - strm.avail_out;
-            if (fwrite(out, 1, have, dest) != have || ferror(dest))
-            {
-                inflateEnd(&strm);
-                return Z_ERRNO;
-            }
-        } while (strm.avail_out == 0);
-    } while (ret != Z_STREAM_END);
+            out.insert(out.end(), chunk, chunk + (limit - out.size()));
+            ret = ZPIPE_TOO_BIG;
+            break;
+        }
+        out.insert(out.end(), chunk, chunk + have);
 
+        if (ret == Z_STREAM_END)
+        {
+            ret = Z_OK;
+            break;
+        }
+        if (ret == Z_MEM_ERROR)
+            break;
+        // a preset dictionary, bad data, or input spent before the end
+        if (ret != Z_OK)
+        {
+            ret = Z_DATA_ERROR;
+            break;
+        }
+    }
     inflateEnd(&strm);
-    return ret == Z_STREAM_END ? Z_OK : Z_DATA_ERROR;
+    return ret;
 }

@@ -1,13 +1,22 @@
-// zpipe.h -- zlib stream compression from one open file to another.
+// zpipe.h -- zlib stream compression of the map image, memory to memory,
+// in chunks of ZPIPE_CHUNK bytes.
 #ifndef ZPIPE_H
 #define ZPIPE_H
 
-#include <cstdio>
+#include <cstddef>
+#include <vector>
 
 #define ZPIPE_CHUNK 16384
+#define ZPIPE_TOO_BIG (-5) // the inflated data would pass its limit
 
-// 0 on success, -1 read/write error, -3 bad data, -4 out of memory
-int def(FILE *source, FILE *dest, int level);
-int inf(FILE *source, FILE *dest);
+// Compresses size bytes of data into out as one zlib stream at level (-1
+// for zlib's default).  Z_OK (0) on success, otherwise zlib's error code.
+int def(const unsigned char *data, size_t size, std::vector<unsigned char> &out, int level);
+
+// Inflates one zlib stream into out, which never grows past limit bytes.
+// Z_OK (0) when the stream ended cleanly; otherwise Z_DATA_ERROR for damaged
+// or incomplete data or a preset dictionary (out holds what came before the
+// damage), Z_MEM_ERROR, or ZPIPE_TOO_BIG with out cut at limit.
+int inf(const unsigned char *data, size_t size, std::vector<unsigned char> &out, size_t limit);
 
 #endif

@@ -1,7 +1,11 @@
-// dkfile.cpp -- separator conversion for data paths.
+// dkfile.cpp -- separator conversion, whole-file reads and safe replacement.
 #include "platform/dkfile.h"
 
-#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 std::string dk_path(const std::string &path)
 {
@@ -22,7 +26,98 @@ int dk_remove(const std::string &path)
     return std::remove(dk_path(path).c_str());
 }
 
-int dk_rename(const std::string &from, const std::string &to)
+bool dk_is_file(const std::string &path)
 {
-    return std::rename(dk_path(from).c_str(), dk_path(to).c_str());
+    struct stat st;
+    return stat(dk_path(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+static int failed(std::string *why, const std::string &reason)
+{
+    if (why)
+        *why = reason;
+    return -1;
+}
+
+int dk_read_file(const std::string &path, std::vector<unsigned char> &out, size_t limit,
+                 std::string *why)
+{
+    out.clear();
+    FILE *f = dk_fopen(path, "rb");
+    if (!f)
+        return failed(why, std::string("cannot open it: ") + strerror(errno));
+
+    // fopen opens a folder for reading on Linux; its "size" means nothing
+    struct stat st;
+    if (fstat(fileno(f), &st) != 0)
+    {
+        int e = errno;
+        fclose(f);
+        return failed(why, std::string("cannot read it: ") + strerror(e));
+    }
+    if (S_ISDIR(st.st_mode))
+    {
+        fclose(f);
+        return failed(why, "it is a folder, not a file");
+    }
+    if (S_ISREG(st.st_mode) && (unsigned long long)st.st_size > limit)
+    {
+        fclose(f);
+        return failed(why, "the file is far too large");
+    }
+
+    // read to the end rather than trusting the size: a pipe or a file that
+    // grows has none worth trusting
+    unsigned char chunk[65536];
+    size_t n;
+    while ((n = fread(chunk, 1, sizeof chunk, f)) > 0)
+    {
+        if (out.size() + n > limit)
+        {
+            fclose(f);
+            out.clear();
+            return failed(why, "the file is far too large");
+        }
+        out.insert(out.end(), chunk, chunk + n);
+    }
+    bool bad = ferror(f) != 0;
+    int e = errno;
+    fclose(f);
+    if (bad)
+        return failed(why, std::string("read error: ") + strerror(e));
+    return 0;
+}
+
+int dk_write_replace(const std::string &path, const void *data, size_t size, std::string *why)
+{
+    // one temporary name per process: two programs saving side by side
+    // never write into each other's file
+    std::string tmp = dk_path(path) + ".tmp" + std::to_string((long)getpid());
+    std::string target = dk_path(path);
+    FILE *f = std::fopen(tmp.c_str(), "wb");
+    if (!f)
+        return failed(why, "cannot create " + tmp + ": " + strerror(errno));
+
+    std::string reason;
+    bool ok = fwrite(data, 1, size, f) == size;
+    ok = ok && fflush(f) == 0;
+    ok = ok && fsync(fileno(f)) == 0;
+    if (!ok)
+        reason = "cannot write " + tmp + ": " + strerror(errno);
+    if (fclose(f) != 0 && ok)
+    {
+        ok = false;
+        reason = "cannot write " + tmp + ": " + strerror(errno);
+    }
+    if (ok && std::rename(tmp.c_str(), target.c_str()) != 0)
+    {
+        ok = false;
+        reason = "cannot replace " + path + ": " + strerror(errno);
+    }
+    if (!ok)
+    {
+        std::remove(tmp.c_str());
+        return failed(why, reason);
+    }
+    return 0;
 }

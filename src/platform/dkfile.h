@@ -5,8 +5,10 @@
 #ifndef DKFILE_H
 #define DKFILE_H
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 // path with every backslash turned into a slash
 std::string dk_path(const std::string &path);
@@ -14,8 +16,23 @@ std::string dk_path(const std::string &path);
 // fopen on the converted path
 FILE *dk_fopen(const std::string &path, const char *mode);
 
-// remove / rename on converted paths; 0 on success like the C calls
+// remove on a converted path; 0 on success like the C call
 int dk_remove(const std::string &path);
-int dk_rename(const std::string &from, const std::string &to);
+
+// true when path names a plain file (not a folder)
+bool dk_is_file(const std::string &path);
+
+// Reads a whole file of at most limit bytes into out.  0 on success;
+// otherwise -1 with the reason in why: it cannot be opened, it is a folder,
+// it is larger than limit, or reading failed.
+int dk_read_file(const std::string &path, std::vector<unsigned char> &out, size_t limit,
+                 std::string *why);
+
+// Replaces path with size bytes of data so that path is always either the
+// old file or the whole new one: the bytes go to a temporary file beside it
+// (path + ".tmp" + process id), are flushed to the disk, and the temporary
+// file is renamed over path.  0 on success; -1 with the reason in why, the
+// old file untouched and no temporary file left behind.
+int dk_write_replace(const std::string &path, const void *data, size_t size, std::string *why);
 
 #endif

@@ -1,4 +1,6 @@
-// sysclock.h -- the monotonic millisecond clock that paces the frames.
+// sysclock.h -- the monotonic millisecond clock, and the frame pacing that
+// every paced loop of both programs (play, menu, briefing, title screens,
+// editor) shares.
 #ifndef SYSCLOCK_H
 #define SYSCLOCK_H
 
@@ -7,5 +9,20 @@ int sys_clock_ms();
 
 // calendar time in seconds, for seeding the random generator
 long sys_calendar_seconds();
+
+// frame pacing: one frame begins at least 16 ms after the one before
+extern int CLOCKS_PER_MSEC; // clock readings per millisecond (1)
+extern int TEMPO;           // time the current frame began
+extern int OTEMPO;          // time the previous frame began
+
+// waits until more than 15 ms have passed since TEMPO, then starts the next
+// frame there.  A late frame starts at once: there is no catching up.  It
+// sleeps most of the wait and spins only for the last stretch, so a frame
+// that does half a millisecond of work costs a few percent of a core.
+void pace_frame();
+
+// the window's close button: once pressed, sys_close_requested stays set
+extern volatile int sys_close_requested;
+void sys_watch_close_button();
 
 #endif

@@ -1,10 +1,10 @@
 // readline.cpp -- the line reader of every text file: config.ini, outlines,
 // enemy types, missions and campaigns.
 #include <cstdlib>
+#include <cstring>
 
+#include "platform/sys.h"
 #include "wiredata/wiredata.h"
-
-#define LINE_MAX_CHARS 1023
 
 // one line without its break (LF, or CR LF); sets eof when the stream ends
 // before a line break.  A line longer than 1023 characters gives its first
@@ -55,5 +55,14 @@ int line_int(const std::string &line)
 
 double line_double(const std::string &line)
 {
-    return std::strtod(line.c_str(), nullptr);
+    return sys_strtod(line.c_str(), nullptr);
+}
+
+void copy_text(char *to, size_t size, const std::string &from)
+{
+    if (size == 0)
+        return;
+    size_t n = from.size() < size - 1 ? from.size() : size - 1;
+    memcpy(to, from.data(), n);
+    to[n] = 0;
 }

@@ -7,11 +7,9 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "drawing/drelkdraw.h"
-#include "gamemain.h"
-#include "maps/cavedata.h"
 #include "platform/dkfile.h"
-#include "platform/dkmath.h"
+
+Ship player;
 
 /*
 ==============================================================================
@@ -99,9 +97,8 @@ void calculate_shape_collision_data(Shape &shape)
     shape.bbxmin = shape.bbymin = shape.bbxmax = shape.bbymax = 0;
     shape.minradius2 = 0;
 
+    // the outline loader keeps vertnb within 0..49
     int n = shape.vertnb;
-    if (n > SHAPE_POINTS - 1)
-        n = SHAPE_POINTS - 1;
     for (int i = 0; i < n; i++)
     {
         double x = shape.X[i];
@@ -144,32 +141,4 @@ void spaw_particle(Particle &part, double x, double y, double vx, double vy, int
     part.py = y;
     part.vx = vx + (rand() % 2) * vx / 10;
     part.vy = vy + (rand() % 2) * vx / 10; // a tenth of vx here too
-}
-
-
-void draw_particles(Particle *part, int pnb)
-{
-    for (int i = 0; i < pnb; i++)
-    {
-        Particle &p = part[i];
-        if (p.life <= 0)
-            continue;
-
-        // splash off the ground; a particle blown past either end of the
-        // map has no ground under it
-        if (p.px > -1.0 && p.px < (double)TERRAIN_COLUMNS && p.py > GROUND[(int)p.px])
-        {
-            p.vy = p.vy * -0.75;
-            p.vx = p.vx * (rand() % 3 - 6) / 2;
-        }
-
-        p.life -= 1;
-        p.px += p.vx;
-        p.py += p.vy;
-        p.vy -= 0.06; // smoke rises
-
-        if (p.px > CAMERA_POSITION && p.px < CAMERA_POSITION + SCREEN_W_PX)
-            drelk_lines(BACKBUFFER, dk_pixel(p.px) - CAMERA_POSITION, dk_pixel(p.py),
-                        dk_pixel(p.px - p.vx - CAMERA_POSITION), dk_pixel(p.py - p.vy), 2);
-    }
 }

@@ -3,6 +3,7 @@
 #ifndef WIREDATA_H
 #define WIREDATA_H
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 
@@ -54,10 +55,19 @@ struct Ship
     double BOMB_PERCENTAGE_MAX;
 };
 
+// the player's aircraft
+extern Ship player;
+
 // one line of at most 1023 characters, skipping lines that start with "//"
+#define LINE_MAX_CHARS 1023
 std::string read_uncommented(FILE *stream);
 
-// leading number of a line: atoi / atof rules (0 when there is none)
+// copies text into a fixed array of size bytes, cut to fit, always ended
+// by a NUL
+void copy_text(char *to, size_t size, const std::string &from);
+
+// leading number of a line: atoi / atof rules (0 when there is none); a
+// decimal point is "." under every locale
 int line_int(const std::string &line);
 double line_double(const std::string &line);
 
@@ -70,6 +80,5 @@ void calculate_shape_collision_data(Shape &shape);
 int calculate_shape_bbcollision(double tx, double ty, double x, double y, const Shape &s);
 
 void spaw_particle(Particle &part, double x, double y, double vx, double vy, int life);
-void draw_particles(Particle *part, int pnb);
 
 #endif

@@ -1,0 +1,25 @@
+// pages.h -- the screen size, the two off-screen pages every picture is
+// composed on, and the two sizes of the handwriting font.
+#ifndef PAGES_H
+#define PAGES_H
+
+struct BITMAP;
+struct ALFONT_FONT;
+
+// both programs draw on a 1024 x 768 screen
+#define SCREEN_W_PX 1024
+#define SCREEN_H_PX 768
+
+extern BITMAP *BACKBUFFER;  // the frame, menu page or briefing being composed
+extern BITMAP *BACKBUFFER2; // the page a wipe uncovers
+extern ALFONT_FONT *DKFONT;   // "fonts\test.ttf" at 40 pixels
+extern ALFONT_FONT *DKFONTSM; // the same face at 20 pixels
+
+// creates the two pages (once; later calls keep them)
+void create_pages();
+
+// loads both fonts (once); 0 on success, -1 when the font file is missing
+// or unreadable
+int load_fonts();
+
+#endif

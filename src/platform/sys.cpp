@@ -1,0 +1,107 @@
+// sys.cpp -- C library and operating system services for both programs.
+#include "platform/sys.h"
+
+#include <fcntl.h>
+#include <locale.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/dkfile.h"
+
+double sys_strtod(const char *s, char **end)
+{
+    // one "C" locale for the life of the process, made on first use
+    static locale_t c_locale = newlocale(LC_NUMERIC_MASK, "C", (locale_t)0);
+    if (!c_locale)
+        return std::strtod(s, end);
+    return strtod_l(s, end, c_locale);
+}
+
+int sys_quiet_call(int (*fn)())
+{
+    std::fflush(stderr);
+    int saved = dup(2);
+    int quiet = open("/dev/null", O_WRONLY);
+    if (saved < 0 || quiet < 0 || dup2(quiet, 2) < 0)
+    {
+        // cannot redirect: run it with the terminal as it is
+        if (saved >= 0)
+            close(saved);
+        if (quiet >= 0)
+            close(quiet);
+        return fn();
+    }
+    close(quiet);
+    int result = fn();
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    return result;
+}
+
+// the folder of the running program, from /proc
+static std::string program_folder()
+{
+    char buf[4096];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0)
+        return std::string();
+    buf[n] = 0;
+    char *slash = strrchr(buf, '/');
+    if (!slash)
+        return std::string();
+    *slash = 0;
+    return buf;
+}
+
+static bool holds_data(const std::string &folder, const char *marker)
+{
+    std::string path = folder.empty() ? marker : folder + "/" + marker;
+    return dk_is_file(path);
+}
+
+int sys_find_data(const char *marker, char *why, int size)
+{
+    if (holds_data("", marker))
+        return 0;
+
+    std::vector<std::string> places;
+    const char *env = getenv("DAVOVAZ_DATA");
+    if (env && *env)
+        places.push_back(env);
+    // an installed program finds its data beside it first (an install
+    // tree may be moved); a program in its build folder has none there and
+    // takes the source tree it was built from
+    std::string exe = program_folder();
+#ifdef DK_INSTALL_DATA_REL
+    if (!exe.empty())
+        places.push_back(exe + "/" DK_INSTALL_DATA_REL);
+#endif
+#ifdef DK_BUILD_DATA_DIR
+    places.push_back(DK_BUILD_DATA_DIR);
+#endif
+#ifdef DK_INSTALL_DATA_DIR
+    places.push_back(DK_INSTALL_DATA_DIR);
+#endif
+
+    for (const std::string &p : places)
+        if (holds_data(p, marker) && chdir(p.c_str()) == 0)
+            return 0;
+
+    char cwd[4096];
+    std::string looked = getcwd(cwd, sizeof cwd) ? cwd : ".";
+    looked += " (the working folder)";
+    if (!env || !*env)
+        looked += ", $DAVOVAZ_DATA (not set)";
+    for (const std::string &p : places)
+        looked += ", " + p;
+    if (why && size > 0)
+        snprintf(why, (size_t)size, "Cannot find the game's data (%s): looked in %s", marker,
+                 looked.c_str());
+    return -1;
+}

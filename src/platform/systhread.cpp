@@ -1,0 +1,60 @@
+// systhread.cpp -- std::thread and std::mutex behind plain calls.
+#include "platform/systhread.h"
+
+#include <atomic>
+#include <mutex>
+#include <new>
+#include <system_error>
+#include <thread>
+
+struct SysThread
+{
+    std::thread thread;
+    std::atomic<bool> done{false};
+};
+
+static std::mutex shared_lock;
+
+SysThread *sys_thread_start(void (*fn)(void *), void *arg)
+{
+    SysThread *t = new (std::nothrow) SysThread;
+    if (!t)
+        return nullptr;
+    try
+    {
+        t->thread = std::thread([t, fn, arg]() {
+            fn(arg);
+            t->done.store(true, std::memory_order_release);
+        });
+    }
+    catch (const std::system_error &)
+    {
+        delete t;
+        return nullptr;
+    }
+    return t;
+}
+
+bool sys_thread_done(const SysThread *t)
+{
+    return !t || t->done.load(std::memory_order_acquire);
+}
+
+void sys_thread_join(SysThread *t)
+{
+    if (!t)
+        return;
+    if (t->thread.joinable())
+        t->thread.join();
+    delete t;
+}
+
+void sys_lock()
+{
+    shared_lock.lock();
+}
+
+void sys_unlock()
+{
+    shared_lock.unlock();
+}

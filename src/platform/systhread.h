@@ -1,0 +1,22 @@
+// systhread.h -- threads and one lock, for the radio: a station opens on a
+// short-lived thread of its own while the main thread keeps drawing.
+#ifndef SYSTHREAD_H
+#define SYSTHREAD_H
+
+struct SysThread;
+
+// starts fn(arg) on a new thread; null when no thread could be started
+SysThread *sys_thread_start(void (*fn)(void *), void *arg);
+
+// true once fn has returned; never blocks
+bool sys_thread_done(const SysThread *t);
+
+// waits for fn to return and frees the handle; a null handle is ignored
+void sys_thread_join(SysThread *t);
+
+// the one lock that guards what the radio thread and the main thread share;
+// held only for the few instructions of a copy
+void sys_lock();
+void sys_unlock();
+
+#endif
