@@ -603,19 +603,22 @@ TEST_F(MapFile, DamagedFilesLoadSafelyOntoTheFlatCave)
         deflateEnd(&s);
     }
 
+    Bytes huge(MAP_FILE_MAX + 1, 'x');
     struct Case
     {
         const char *what;
         const Bytes *file; // null: no file at all
+        const char *reason;
     } cases[] = {
-        {"missing file", nullptr},
-        {"empty file", &empty},
-        {"not zlib", &text},
-        {"half a stream", &half},
-        {"a flipped byte", &flipped},
-        {"no checksum", &nosum},
-        {"wrong checksum", &badsum},
-        {"preset dictionary", &dict},
+        {"missing file", nullptr, "cannot open it"},
+        {"empty file", &empty, "not a compressed map"},
+        {"not zlib", &text, "not a compressed map"},
+        {"half a stream", &half, "damaged compressed data"},
+        {"a flipped byte", &flipped, ""},
+        {"no checksum", &nosum, "damaged compressed data"},
+        {"wrong checksum", &badsum, "damaged compressed data"},
+        {"preset dictionary", &dict, "not a compressed map"},
+        {"over 8 MiB", &huge, "far too large"},
     };
     for (auto &c : cases)
     {
@@ -628,8 +631,17 @@ TEST_F(MapFile, DamagedFilesLoadSafelyOntoTheFlatCave)
         std::string why;
         EXPECT_EQ(load_map_file("map.zkm", &why), -1);
         EXPECT_FALSE(why.empty());
+        EXPECT_NE(why.find(c.reason), std::string::npos) << why;
         expect_flat_cave();
     }
+
+    // a folder where the map should be says so, rather than "too large"
+    reset_world();
+    std::filesystem::create_directories("a_folder.zkm");
+    std::string why;
+    EXPECT_EQ(load_map_file("a_folder.zkm", &why), -1);
+    EXPECT_EQ(why, "it is a folder, not a file");
+    expect_flat_cave();
 
     // the message box version goes on the same way
     reset_world();

@@ -12,7 +12,6 @@
 #include <unistd.h>
 
 #include "bullets.h"
-#include "camp.h"
 #include "drawing/drelkdraw.h"
 #include "explosions.h"
 #include "gamemain.h"
@@ -42,13 +41,9 @@ int main(int argc, char **argv)
     drelk_error = 5;
     drelk_text_error = 2;
     drelk_curv = -0.05;
-    BACKBUFFER = create_bitmap(SCREEN_W_PX, SCREEN_H_PX);
-    BACKBUFFER2 = create_bitmap(SCREEN_W_PX, SCREEN_H_PX);
+    create_pages();
     alfont_init();
-    DKFONT = alfont_load_font("fonts\\test.ttf");
-    DKFONTSM = alfont_load_font("fonts\\test.ttf");
-    alfont_set_font_size(DKFONT, 40);
-    alfont_set_font_size(DKFONTSM, 20);
+    load_fonts();
     initmap();
     kill_all_GNMEs();
     Load_Ship(player, "capsule");

@@ -14,13 +14,21 @@ volatile int sys_close_requested;
 
 // the sleep is cut this far short of the deadline: the scheduler may wake
 // the thread a little late, and the last stretch is spun exactly
-#define PACE_SPIN_MS 2
+#define PACE_SPIN_US 500
+
+static const std::chrono::steady_clock::time_point clock_start = std::chrono::steady_clock::now();
+
+// microseconds since the process began; the millisecond clock is its
+// whole milliseconds
+static long long clock_us()
+{
+    using namespace std::chrono;
+    return duration_cast<microseconds>(steady_clock::now() - clock_start).count();
+}
 
 int sys_clock_ms()
 {
-    using namespace std::chrono;
-    static const steady_clock::time_point start = steady_clock::now();
-    return (int)duration_cast<milliseconds>(steady_clock::now() - start).count();
+    return (int)(clock_us() / 1000);
 }
 
 long sys_calendar_seconds()
@@ -28,25 +36,29 @@ long sys_calendar_seconds()
     return (long)std::time(nullptr);
 }
 
-static int clock_now()
-{
-    return sys_clock_ms() / (CLOCKS_PER_MSEC > 0 ? CLOCKS_PER_MSEC : 1);
-}
+// The frame began at TEMPO in whole clock units, but its true start is kept
+// to the microsecond: measured from a truncated reading, a period could
+// fall short of 16 ms by up to one.  A TEMPO set from outside (start-up, a
+// loop that resets it) is taken as it stands.
+static long long frame_start_us;
+static int frame_start_tempo = -1;
 
 void pace_frame()
 {
-    OTEMPO = TEMPO;
-    for (;;)
+    long long per_ms = 1000LL * (CLOCKS_PER_MSEC > 0 ? CLOCKS_PER_MSEC : 1);
+    long long start = TEMPO == frame_start_tempo ? frame_start_us : TEMPO * per_ms;
+    long long deadline = start + 16000 * (per_ms / 1000);
+    long long now;
+    while ((now = clock_us()) < deadline)
     {
-        TEMPO = clock_now();
-        int left = OTEMPO + 16 - TEMPO; // the frame may begin when this is 0
-        if (left <= 0)
-            return;
-        if (left > PACE_SPIN_MS)
-            std::this_thread::sleep_for(std::chrono::milliseconds(left - PACE_SPIN_MS));
-        else
-            std::this_thread::yield();
+        long long left_us = deadline - now;
+        if (left_us > PACE_SPIN_US)
+            std::this_thread::sleep_for(std::chrono::microseconds(left_us - PACE_SPIN_US));
     }
+    OTEMPO = TEMPO;
+    TEMPO = (int)(now / per_ms);
+    frame_start_us = now;
+    frame_start_tempo = TEMPO;
 }
 
 static void close_button()

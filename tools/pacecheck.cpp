@@ -1,0 +1,97 @@
+// pacecheck.cpp -- the frame pacing measured on real play: the default map
+// flown headless, each frame paced as in the game, with the time between
+// frame starts and the processor time the process used.
+//
+//   pacecheck DATA_DIR FRAMES
+//
+// Prints the distribution of frame periods (from one frame start to the
+// next, in microseconds of the monotonic clock) and the share of one core
+// the whole run took.  The copy to the window is not part of it: run the
+// game itself under a process monitor for that.
+#include <allegro.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "drawing/drelkdraw.h"
+#include "gamemain.h"
+#include "maps/cavedata.h"
+#include "nmes.h"
+#include "platform/alfont.h"
+#include "platform/sysclock.h"
+
+static double cpu_seconds()
+{
+    rusage r;
+    getrusage(RUSAGE_SELF, &r);
+    return r.ru_utime.tv_sec + r.ru_stime.tv_sec + (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
+}
+
+int main(int argc, char **argv)
+{
+    if (argc < 3 || chdir(argv[1]) != 0)
+    {
+        std::fprintf(stderr, "usage: pacecheck DATA_DIR FRAMES\n");
+        return 2;
+    }
+    int frames = std::max(2, std::atoi(argv[2]));
+
+    install_allegro(SYSTEM_NONE, &errno, atexit);
+    set_color_depth(8);
+    select_palette(default_palette);
+    drelk_grafitti = 64;
+    drelk_error = 3;
+    drelk_text_error = 2;
+    drelk_curv = -0.05;
+    create_pages();
+    alfont_init();
+    load_fonts();
+    initmap();
+    kill_all_GNMEs();
+    Load_Ship(player, "capsule");
+    load_map();
+    srand(1);
+
+    using clk = std::chrono::steady_clock;
+    std::vector<long> period;
+    TEMPO = sys_clock_ms();
+    double cpu0 = cpu_seconds();
+    clk::time_point t0 = clk::now(), last = t0;
+    for (int f = 0; f <= frames; f++)
+    {
+        pace_frame();
+        clk::time_point now = clk::now();
+        if (f > 0)
+            period.push_back((long)std::chrono::duration_cast<std::chrono::microseconds>(now - last).count());
+        last = now;
+        key[KEY_W] = f % 90 < 20; // climb now and then so the camera moves
+        game_frame();
+    }
+    double wall = std::chrono::duration<double>(clk::now() - t0).count();
+    double cpu = cpu_seconds() - cpu0;
+
+    std::sort(period.begin(), period.end());
+    auto at = [&](double q) { return period[(size_t)(q * (period.size() - 1))] / 1000.0; };
+    // the clock is read a few microseconds after each frame began, so a
+    // period may show a hair under 16 ms
+    long below16 = std::count_if(period.begin(), period.end(), [](long p) { return p < 15950; });
+    long over17 = std::count_if(period.begin(), period.end(), [](long p) { return p > 17000; });
+    std::printf("%zu frame periods (ms): min %.3f  p1 %.3f  median %.3f  p99 %.3f  max %.3f\n",
+                period.size(), at(0), at(0.01), at(0.5), at(0.99), at(1));
+    std::printf("below 15.95 ms: %ld  above 17 ms: %ld\n", below16, over17);
+    int bucket[8] = {};
+    for (long p : period)
+        bucket[std::min(7L, std::max(0L, (p - 15500) / 250))]++;
+    std::printf("from 15.5 ms in steps of 0.25 ms:");
+    for (int b : bucket)
+        std::printf(" %d", b);
+    std::printf(" (the last holds all above 17.25)\n");
+    std::printf("processor time: %.3f s in %.3f s: %.1f %% of one core\n", cpu, wall, 100 * cpu / wall);
+    return 0;
+}
+END_OF_MAIN()
