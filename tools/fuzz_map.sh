@@ -57,7 +57,10 @@ compile "$ROOT/tests/fuzz/fuzz_map.cpp" "$WORK/obj/fuzz_map.o" "-fsanitize=fuzze
 $CXX $FLAGS -fsanitize=fuzzer "$WORK/obj/fuzz_map.o" "${OBJS[@]}" \
     $(pkg-config --libs $PKGS) -lpthread -lm -o "$WORK/fuzz_map"
 
+# the largest image the loader takes (level end 262144, 100 enemies, 100
+# text events) is 1098416 bytes; libFuzzer's own cap of 1 MiB would cut the
+# seed at that level end short.  A later -max_len on the command line wins.
 cd "$ROOT/data"
-exec "$WORK/fuzz_map" -max_total_time="$SECS" -print_final_stats=1 \
+exec "$WORK/fuzz_map" -max_total_time="$SECS" -print_final_stats=1 -max_len=1098416 \
     -artifact_prefix="$WORK/artifacts/" -rss_limit_mb=2048 "$@" \
     "$WORK/corpus" "$ROOT/tests/fuzz/corpus"
