@@ -299,10 +299,3 @@ check_output() {
         fail "sanitizer report: $(grep -m 3 -E 'runtime error|ERROR: AddressSanitizer' "$WORK/game.out")"
     fi
 }
-
-# holds a key for a while
-hold() {
-    xdotool keydown "$1"
-    sleep "$2"
-    xdotool keyup "$1"
-}
