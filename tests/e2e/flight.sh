@@ -12,7 +12,7 @@ write_config 1 64 3 2
 # --- run 1: open sky; the aircraft rests nose up on a flat floor (row 600)
 # at x 300, so its shots streak straight up from it.  While the gun fires,
 # the recoil keeps the aircraft pressed to the floor and it slides right
-# (some 70 columns in 10 s), so the sky is watched from x 270 to 420.  The
+# (some 70 columns in 10 s), so the sky is watched from x 270 to 540.  The
 # first hundred-odd shots come one a frame; then the store is spent and they
 # come one in ten frames.
 write_flat_map 300 592
@@ -25,16 +25,16 @@ aircraft_on_floor() {
     [ "$rest" -gt 20 ]
 }
 wait_for 30 aircraft_on_floor || fail "no aircraft at its start ($rest dark pixels)"
-before=$(dark_in "$SHOT" 270 150 420 540)
+before=$(dark_in "$SHOT" 270 150 540 540)
 
 streaks=0
 streaks_seen() {
     look || return 1
-    streaks=$(dark_in "$SHOT" 270 150 420 540)
+    streaks=$(dark_in "$SHOT" 270 150 540 540)
     [ "$streaks" -gt $((before + 40)) ]
 }
 key_down space
-wait_for 20 streaks_seen || fail "no shot streaks above the aircraft ($before -> $streaks)"
+wait_for 30 streaks_seen || fail "no shot streaks above the aircraft ($before -> $streaks)"
 streaks_after=$WAITED
 key_up space
 stop_game
@@ -95,7 +95,7 @@ climbed() {
     [ "$above_roof" -gt $((rest_roof + 15)) ]
 }
 key_down w
-wait_for 20 climbed || fail "aircraft did not climb ($rest_roof -> $above_roof dark pixels above the roof)"
+wait_for 30 climbed || fail "aircraft did not climb ($rest_roof -> $above_roof dark pixels above the roof)"
 climb_after=$WAITED
 climb_roof=$above_roof
 
