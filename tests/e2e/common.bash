@@ -108,8 +108,8 @@ import struct, sys, zlib
 path, sx, sy, floor, ceiling = sys.argv[1], float(sys.argv[2]), float(sys.argv[3]), sys.argv[4], sys.argv[5]
 end = 261120
 
-def profile(spec):
-    steps = spec.split(',')
+def profile(text):
+    steps = text.split(',')
     rows = [int(steps[0])] * (end + 1024)
     for step in steps[1:]:
         col, row = (int(v) for v in step.split(':'))
