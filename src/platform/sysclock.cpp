@@ -14,7 +14,7 @@ volatile int sys_close_requested;
 
 // the sleep is cut this far short of the deadline: the scheduler may wake
 // the thread a little late, and the last stretch is spun exactly
-#define PACE_SPIN_US 500
+#define PACE_SPIN_US 250
 
 static const std::chrono::steady_clock::time_point clock_start = std::chrono::steady_clock::now();
 
