@@ -13,6 +13,7 @@
 #include "drawing/drelkdraw.h"
 #include "drawing/flight.h"
 #include "explosions.h"
+#include "GameMenu.h"
 #include "maps/cavedata.h"
 #include "nmes.h"
 #include "nmeupdate.h"
@@ -23,6 +24,12 @@
 #include "player.h"
 #include "tevent.h"
 #include "wiredata/wiredata.h"
+
+#define DEAD_HINT_FRAMES 125 // two seconds of play
+#define FAREWELL_MS 2500
+
+// frames the aircraft has been gone, for the hint that play goes on
+static int dead_frames;
 
 static const char *const RESOLUTION_MESSAGE =
     "Davovaz resolution is fixed at 1024x768, =P \n Try changing screen modes on config.ini "
@@ -71,6 +78,7 @@ int screen_mode_driver(int screen_mode)
 void initmap()
 {
     player.alive = true;
+    dead_frames = 0;
     ECBULLET = 0;
     for (int i = 0; i < MAX_BULLETS; i++)
     {
@@ -143,6 +151,9 @@ bool game_frame()
     update_ship(player);
     if (player.alive)
         drelk_ship(BACKBUFFER, player);
+    // the goal reached with every objective down: this frame is not shown
+    if (check_finish() && MISSION_COMPLETE == 0)
+        return false;
     manage_bullets(BULLETS, 0);
     manage_bullets(ENMBULLETS, 1);
     manage_explosions();
@@ -150,6 +161,11 @@ bool game_frame()
     Draw_Ground(BACKBUFFER);
     Draw_CEIL(BACKBUFFER);
     manage_tevents(BACKBUFFER);
+
+    // a new player may not know that the wreck waits for Escape
+    dead_frames = player.alive ? 0 : dead_frames + 1;
+    if (dead_frames > DEAD_HINT_FRAMES)
+        center_drelk_text(BACKBUFFER, DKFONTSM, "Escape to go on", SCREEN_W_PX / 2, SCREEN_H_PX / 2);
     return true;
 }
 
@@ -160,7 +176,7 @@ static void play_loop()
         pace_frame();
         if (!game_frame())
             break;
-        blit(BACKBUFFER, screen, 0, 0, 0, 0, SCREEN_W_PX, SCREEN_H_PX);
+        show_page(BACKBUFFER);
     }
 }
 
@@ -176,9 +192,19 @@ static void find_data()
     }
 }
 
+void farewell()
+{
+    // the exit sound plays out through a 2.5 s wait
+    dksfx_play(EXITSFX, 128, 128, 1000, 0);
+    TEMPO = sys_clock_ms() / CLOCKS_PER_MSEC + FAREWELL_MS;
+    while (sys_clock_ms() / CLOCKS_PER_MSEC < TEMPO)
+        rest(1);
+}
+
 int game_main()
 {
     find_data();
+    INTRO_PLAYED = false;
     CAMERA_TARGET = 0;
     init();
     create_pages();
@@ -192,13 +218,15 @@ int game_main()
     CLOCKS_PER_MSEC = 1;
     TEMPO = sys_clock_ms() / CLOCKS_PER_MSEC;
 
-    play_loop();
+    Main_Intro(0);
+    while (MENUMODE != MENU_LEAVE)
+    {
+        play_loop();
+        debrief(BACKBUFFER, BACKBUFFER2);
+        Main_Intro(mission_outcome());
+    }
 
-    // farewell: the exit sound plays through a busy 2.5 s wait
-    dksfx_play(EXITSFX, 128, 128, 1000, 0);
-    TEMPO = sys_clock_ms() / CLOCKS_PER_MSEC + 2500;
-    while (sys_clock_ms() / CLOCKS_PER_MSEC < TEMPO)
-        ;
+    farewell();
     deinit();
     return 0;
 }

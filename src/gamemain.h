@@ -20,6 +20,9 @@ void initmap();
 // goal test ended play (the page is then not shown)
 bool game_frame();
 
+// the exit sound, and the 2.5 s it takes to play
+void farewell();
+
 // the whole program: start-up, play, shutdown; returns the exit status
 int game_main();
 

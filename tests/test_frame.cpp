@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "bullets.h"
+#include "camp.h"
 #include "explosions.h"
 #include "gamemain.h"
 #include "keypress.h"
@@ -20,24 +21,9 @@ struct FrameTest : ::testing::Test
 {
     void SetUp() override
     {
-        dk_test_allegro();
-        for (int k = 0; k < KEY_MAX; k++)
-            key[k] = 0;
-        std::memset(keysw, 0, sizeof keysw);
-        drelk_grafitti = 0; // every stroke black
-        drelk_error = 1;    // and exactly in place
-        drelk_text_error = 1;
+        dk_reset_world();
         alfont_init();
-        if (!DKFONTSM)
-        {
-            DKFONTSM = alfont_load_font(DK_SOURCE_DIR "/data/fonts/test.ttf");
-            alfont_set_font_size(DKFONTSM, 20);
-        }
         initmap();
-        kill_all_GNMEs();
-        for (Explosion &e : EXPLOSIONS)
-            e.alive = false;
-        Set_Ground_Level(600);
         std::memset(&player, 0, sizeof player);
         player.graph.vertnb = 4; // a 20 x 20 square around the centre
         const double sx[] = {-10, 10, 10, -10}, sy[] = {-10, -10, 10, 10};
@@ -56,7 +42,6 @@ struct FrameTest : ::testing::Test
         player.energy = player.menergy = 100;
         player.recoverate = 0.001;
         player.mpnb = 50;
-        CAMERA_POSITION = CAMERA_TARGET = CAMERA_RATE = 0;
         clear_to_color(BACKBUFFER, 0);
     }
     void TearDown() override
@@ -94,6 +79,45 @@ TEST_F(FrameTest, DeadAircraftIsNotDrawnButTheWorldGoesOn)
     EXPECT_EQ(dk_count_not(BACKBUFFER, white, 285, 285, 315, 315), 0);
     EXPECT_EQ(dk_count_not(BACKBUFFER, white, 40, 40, 200, 130), 0); // no gauges
     EXPECT_GT(dk_count_not(BACKBUFFER, white, 595, 395, 605, 405), 0); // the explosion
+}
+
+TEST_F(FrameTest, GoalWithNoObjectivesLeftEndsPlayBeforeTheWorldMoves)
+{
+    player.vx = player.vy = 0;
+    PLAYER_FINISH[0] = 300;
+    PLAYER_FINISH[1] = 300;
+    // just loaded: 999 objectives until the enemies are counted once
+    MISSION_COMPLETE = 999;
+    EXPECT_TRUE(game_frame());
+    EXPECT_EQ(MISSION_COMPLETE, 0); // counted: none
+    explode(600, 400, 30, 2, 0, 0);
+    double grown = EXPLOSIONS[0].cradius;
+    EXPECT_FALSE(game_frame()); // at the goal: play ends here
+    EXPECT_EQ(EXPLOSIONS[0].cradius, grown); // explosions were not updated
+    EXPECT_EQ(dk_count_not(BACKBUFFER, dk_white(), 0, 590, 1023, 610), 0); // nor the floor drawn
+
+    // an objective standing keeps play going
+    ground_nme &e = GROUND_NMES[0];
+    e.alive = true;
+    e.dead = false;
+    e.istarget = true;
+    e.position = 5000;
+    MISSION_COMPLETE = 1;
+    EXPECT_TRUE(game_frame());
+    EXPECT_EQ(MISSION_COMPLETE, 1);
+}
+
+TEST_F(FrameTest, AHintAppearsTwoSecondsAfterTheAircraftIsGone)
+{
+    player.alive = false;
+    for (int f = 0; f < 125; f++)
+        game_frame();
+    EXPECT_EQ(dk_count_not(BACKBUFFER, dk_white(), 400, 370, 620, 410), 0);
+    game_frame();
+    EXPECT_GT(dk_count_not(BACKBUFFER, dk_white(), 400, 370, 620, 410), 50);
+    player.alive = true;
+    game_frame();
+    EXPECT_EQ(dk_count_not(BACKBUFFER, dk_white(), 400, 370, 620, 410), 0);
 }
 
 TEST_F(FrameTest, PacingWaitsMoreThan15MillisecondsFromFrameStart)

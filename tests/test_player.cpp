@@ -22,12 +22,7 @@ struct PlayerTest : ::testing::Test
     Ship ship;
     void SetUp() override
     {
-        dk_test_allegro();
-        clear_keys();
-        std::memset(keysw, 0, sizeof keysw);
-        drelk_error = 1; // strokes and text exactly in place
-        drelk_text_error = 1;
-        drelk_grafitti = 0;
+        dk_reset_world(); // strokes and text exactly in place
         std::memset(&ship, 0, sizeof ship);
         ship.alive = true;
         ship.px = 100;
@@ -40,19 +35,7 @@ struct PlayerTest : ::testing::Test
         ship.mpnb = 50;
         ship.MGUN_PERCENTAGE = 0.05;
         ship.BOMB_PERCENTAGE = 0.25;
-        for (Bullet &b : BULLETS)
-            b.alive = false;
-        CBULLET = 0;
         CAMERA_POSITION = 0;
-        CAMERA_TARGET = 0;
-        CAMERA_RATE = 0;
-        LEVEL_ENDING = DEFAULT_LEVEL_ENDING;
-        for (int x = 0; x < TERRAIN_COLUMNS; x++)
-        {
-            GROUND[x] = 600;
-            CEIL[x] = 0;
-        }
-        clear_to_color(BACKBUFFER, dk_white());
     }
     void TearDown() override { clear_keys(); }
     // pixels of the gauge texts on the page that differ from the two texts

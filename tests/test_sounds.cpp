@@ -12,6 +12,7 @@
 
 #include "combatutil.h"
 #include "gamemain.h"
+#include "platform/sysclock.h"
 #include "keypress.h"
 #include "nmes.h"
 #include "nmeupdate.h"
@@ -466,6 +467,21 @@ TEST_F(SoundTest, ExplosionEndedAtTheLeftEdgeIsSilent)
     manage_explosions();
     EXPECT_FALSE(EXPLOSIONS[0].alive);
     EXPECT_EQ(take_plays(), std::vector<DkPlay>{});
+}
+
+/*
+==============================================================================
+Leaving the game
+==============================================================================
+*/
+
+TEST_F(SoundTest, FarewellPlaysTheExitSoundThroughTwoAndAHalfSeconds)
+{
+    int before = sys_clock_ms();
+    farewell();
+    int took = sys_clock_ms() - before;
+    EXPECT_EQ(take_plays(), (std::vector<DkPlay>{{EXITSFX, 128, 128, 1000, 0}}));
+    EXPECT_GE(took, 2500);
 }
 
 } // namespace

@@ -8,12 +8,19 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
+#include "bullets.h"
 #include "drawing/drelkdraw.h"
+#include "explosions.h"
 #include "gamemain.h"
+#include "keypress.h"
+#include "maps/cavedata.h"
+#include "nmes.h"
 #include "platform/alfont.h"
+#include "tevent.h"
 
 #define DK_TEST_FONT DK_SOURCE_DIR "/data/fonts/test.ttf"
 
@@ -47,6 +54,41 @@ inline void dk_test_allegro()
 }
 
 inline int dk_white() { return makecol(255, 255, 255); }
+
+// Puts the shared world back to a known, quiet state whatever an earlier
+// test left: no keys or buttons held, strokes and text drawn exactly in
+// black, a flat cave (floor 600, open sky) with the camera at its start,
+// every table empty, the goal far away, both pages white.  The aircraft is
+// the caller's to set up.
+inline void dk_reset_world()
+{
+    dk_test_allegro();
+    for (int k = 0; k < KEY_MAX; k++)
+        key[k] = 0;
+    std::memset(keysw, 0, sizeof keysw);
+    mouse_b = 0;
+    drelk_error = 1;
+    drelk_text_error = 1;
+    drelk_grafitti = 0;
+    Set_Ground_Level(600);
+    CEIL[0] = 0;
+    CAMERA_TARGET = CAMERA_RATE = 0;
+    for (int i = 0; i < MAX_BULLETS; i++)
+        BULLETS[i] = ENMBULLETS[i] = Bullet();
+    CBULLET = ECBULLET = 0;
+    for (int i = 0; i < MAX_EXPLOSIONS; i++)
+        EXPLOSIONS[i] = Explosion();
+    CEXPLOSION = 0;
+    kill_all_GNMEs();
+    deactivate_tevents();
+    PLAYER_START[0] = 100;
+    PLAYER_START[1] = 300;
+    PLAYER_FINISH[0] = 100000;
+    PLAYER_FINISH[1] = 300;
+    MISSION_COMPLETE = 999;
+    clear_to_color(BACKBUFFER, dk_white());
+    clear_to_color(BACKBUFFER2, dk_white());
+}
 
 // number of pixels of bmp inside the rectangle that are not colour c
 inline int dk_count_not(BITMAP *bmp, int c, int x0 = 0, int y0 = 0, int x1 = -1, int y1 = -1)

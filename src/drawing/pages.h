@@ -22,4 +22,11 @@ void create_pages();
 // or unreadable
 int load_fonts();
 
+// copies a whole page to the screen (nothing without a screen, as in the
+// headless tests)
+void show_page(BITMAP *page);
+
+// draws the mouse pointer onto a page, from the thread that composes it
+void draw_pointer(BITMAP *page);
+
 #endif

@@ -284,13 +284,68 @@ game_status_ok() {
     check_output
 }
 
-# Escape is read once per frame: it stays down until the game has left
-# (after its farewell); prints nothing
-stop_game() {
+# What the game shows, told apart by a few boxes of the picture:
+# - play: the hull gauge, a bar at row 50 from x 50 (while the aircraft lives)
+# - the debriefing: its prompt at the bottom centre on an otherwise white
+#   right half (the page wipes in from the right)
+# - the menu: both side edges of the "Exit Drelk" button and the radio label
+in_play() {
+    look && [ "$(dark_in "$SHOT" 50 48 150 53)" -gt 60 ]
+}
+
+debrief_seen() {
+    look && [ "$(dark_in "$SHOT" 420 716 610 742)" -gt 40 ] && [ "$(dark_in "$SHOT" 800 100 1020 560)" -le 40 ]
+}
+
+menu_seen() {
+    look && [ "$(dark_in "$SHOT" 67 592 77 640)" -ge 60 ] && [ "$(dark_in "$SHOT" 333 592 343 640)" -ge 60 ] &&
+        [ "$(dark_in "$SHOT" 10 718 80 745)" -ge 100 ]
+}
+
+# holds a mouse button on a point of the game's page until a check holds;
+# PAGE_X and PAGE_Y place the page inside GAME_WIN (a full screen larger
+# than the page shows it centred)
+PAGE_X=0 PAGE_Y=0
+click_until() {
+    local x=$1 y=$2 secs=$3
+    shift 3
+    xdotool mousemove --window "$GAME_WIN" $((x + PAGE_X)) $((y + PAGE_Y)) mousedown 1 ||
+        fail "xdotool could not click"
+    wait_for "$secs" "$@"
+    local ok=$?
+    xdotool mouseup 1
+    return $ok
+}
+
+# from the title screens straight into play on the map in memory: 1 skips
+# the titles, 2 held in the menu flies the map without a mission
+enter_play() {
+    key_down 1
+    key_down 2
+    wait_for 30 in_play || fail "no play after 1 and 2 (output: $(tail -3 "$WORK/game.out"))"
+    key_up 2
+    key_up 1
+}
+
+# Escape ends play, Enter closes the debriefing, "Exit Drelk" leaves the
+# game; LEFT_AFTER is how long the game took to go after the click (its
+# farewell)
+leave_game() {
     key_down Escape
-    wait_for 30 game_gone || fail "the game did not leave within 30 s of Escape"
+    wait_for 30 debrief_seen || fail "no debriefing after Escape"
     key_up Escape
+    key_down Return
+    wait_for 30 menu_seen || fail "no menu after Enter"
+    key_up Return
+    local start
+    start=$(date +%s.%N)
+    click_until 204 614 30 game_gone || fail "the game did not leave within 30 s of Exit Drelk"
+    LEFT_AFTER=$(echo "$(date +%s.%N) - $start" | bc)
     game_status_ok
+}
+
+stop_game() {
+    leave_game
 }
 
 # a sanitizer build reports what it found in the program's output

@@ -32,6 +32,7 @@ ceiling=$(awk '/ceiling/ {print $2}' "$WORK/enemies")
 [ "$ceiling" -gt 0 ] || fail "the default map has no ceiling on its first screen"
 
 start_game
+enter_play
 
 # one picture that shows every enemy of the first screen above its ground
 # row, and the ceiling line across the top

@@ -17,6 +17,7 @@ write_config 1 64 3 2
 # come one in ten frames.
 write_flat_map 300 592
 start_game
+enter_play
 
 rest=0
 aircraft_on_floor() {
@@ -50,6 +51,7 @@ stop_game
 ROOF=476
 write_cave_map 400 494 600,398:500 $ROOF
 start_game
+enter_play
 
 # above the roof line only an aircraft pressed against the roof can show
 above_roof=0

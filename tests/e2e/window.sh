@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The game opens a 1024 x 768 window showing the flat cave as trembling
-# pencil lines on white, and Escape ends it with status 0 about 2.5 s later.
+# The game opens a 1024 x 768 window; flown without a mission it shows the
+# flat cave as trembling pencil lines on white, and once play is left
+# "Exit Drelk" ends it with status 0 about 2.5 s later.
 set -u
 source "$(dirname "$0")/common.bash"
 
@@ -10,6 +11,7 @@ write_config 1 64 5 2
 write_flat_map 300 300
 
 start_game
+enter_play
 read -r w h < <(xdotool getwindowgeometry --shell "$GAME_WIN" | awk -F= '/WIDTH|HEIGHT/{printf "%s ", $2}')
 [ "$w" = 1024 ] && [ "$h" = 768 ] || fail "window is ${w}x${h}, not 1024x768"
 
@@ -38,13 +40,9 @@ floor_moved() {
 }
 wait_for 20 floor_moved || fail "floor did not change between frames ($changed pixels)"
 
-# Escape stays down until the game has gone: about 2.5 s of farewell
-start=$(date +%s.%N)
-key_down Escape
-wait_for 30 game_gone || fail "the game did not leave within 30 s of Escape"
-took=$(echo "$(date +%s.%N) - $start" | bc)
-key_up Escape
-game_status_ok
+# Escape, Enter, then "Exit Drelk": about 2.5 s of farewell
+leave_game
+took=$LEFT_AFTER
 python3 -c "import sys; t=float('$took'); sys.exit(0 if 2.3 <= t <= 5.0 else 1)" \
-    || fail "game took $took s to leave after Escape"
+    || fail "game took $took s to leave after Exit Drelk"
 echo "window ok: white $white, floor $floor columns, $changed pixels changed, left after $took s"
