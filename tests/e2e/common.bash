@@ -74,7 +74,9 @@ start_xvfb() {
     # -noreset: the server keeps going as it is when its last client leaves
     # (between two runs of the game there is often none) instead of starting
     # over
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fdfile" >"$WORK/xvfb.log" 2>&1 &
+    # no key repeats: a key held until its effect is seen is one press,
+    # however long the game takes to see it
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset -r 3>"$fdfile" >"$WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
     wait_for 30 test -s "$fdfile" || fail "Xvfb did not start: $(tail -3 "$WORK/xvfb.log")"
     DISPLAY_NUM=$(cat "$fdfile")
@@ -300,6 +302,17 @@ debrief_seen() {
 menu_seen() {
     look && [ "$(dark_in "$SHOT" 67 592 77 640)" -ge 60 ] && [ "$(dark_in "$SHOT" 333 592 343 640)" -ge 60 ] &&
         [ "$(dark_in "$SHOT" 10 718 80 745)" -ge 100 ]
+}
+
+# holds a key until a check holds, then lets go
+hold_until() {
+    local key=$1 secs=$2
+    shift 2
+    key_down "$key"
+    wait_for "$secs" "$@"
+    local ok=$?
+    key_up "$key"
+    return $ok
 }
 
 # holds a mouse button on a point of the game's page until a check holds;

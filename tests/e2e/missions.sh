@@ -1,0 +1,157 @@
+#!/usr/bin/env bash
+# A newcomer's way through the game: the logo, 1 to skip the titles, the
+# menu, a single mission with its briefing, play to the goal and the
+# debriefing; a two-mission campaign that goes on from mission 0 to
+# mission 1; a death with an objective left ("MISSION FAILED!", then the
+# same briefing again); and "Exit Drelk", which ends the game with status 0.
+#
+# The scratch data folder holds small test missions of its own.  Their
+# briefing and debriefing pages fill different rows, so a picture tells
+# which page is on screen: row r of a page stands at y = 50 + 48 r.
+set -u
+source "$(dirname "$0")/common.bash"
+
+start_xvfb
+make_data
+write_config 1 64 3 2
+rm -rf "$WORK/data/Maps" "$WORK/data/Campaigns"
+
+# write_mission FOLDER START_X START_Y GOAL_X GOAL_Y FLOOR [OBJECTIVE_TYPE OBJECTIVE_X]
+# a mission folder with a flat cave, no ceiling, and at most one enemy, an
+# objective standing on the floor
+write_mission() {
+    mkdir -p "$1"
+    python3 - "$1/map.zkm" "${@:2}" <<'PY'
+import struct, sys, zlib
+path, sx, sy, gx, gy, floor = sys.argv[1], *map(float, sys.argv[2:6]), int(sys.argv[6])
+objective = sys.argv[7:9]
+end = 20000
+img = bytearray(struct.pack('<i', end))
+img += struct.pack('<hh', floor, 0) * (end + 1024)
+img += struct.pack('<i', 1 if objective else 0)
+if objective:
+    name, x = objective[0].encode(), float(objective[1])
+    img += struct.pack('<id', 0, x) + name.ljust(8, b'\0')
+    img += struct.pack('<dii', -1.0, 0, 0) * 10
+    img += b'\1'
+img += struct.pack('<dddd', sx, sy, gx, gy)
+img += struct.pack('<i', 0)
+open(path, 'wb').write(zlib.compress(bytes(img), -1))
+PY
+}
+
+# write_page FILE ROW TEXT: a page with one line of text in that row
+write_page() {
+    python3 -c "import sys; open(sys.argv[1], 'w').write('// a test page\n' + '\n' * int(sys.argv[2]) + sys.argv[3] + '\n')" "$@"
+}
+
+# the goal at the start: no objectives, so play ends in the second frame
+write_mission "$WORK/data/Maps/Goal" 300 560 300 560 600
+write_page "$WORK/data/Maps/Goal/mission.bri" 0 "FLY TO THE GOAL"
+write_page "$WORK/data/Maps/Goal/mission.dbri" 2 "THE GOAL IS YOURS"
+
+mkdir -p "$WORK/data/Campaigns/Two"
+printf '// two missions\n2\n' >"$WORK/data/Campaigns/Two/campaign.info"
+for n in 0 1; do
+    write_mission "$WORK/data/Campaigns/Two/$n" 300 560 300 560 600
+    write_page "$WORK/data/Campaigns/Two/$n/mission.bri" $((1 + 3 * n)) "CAMPAIGN MISSION $n"
+    write_page "$WORK/data/Campaigns/Two/$n/mission.dbri" 2 "MISSION $n DONE"
+done
+
+# a long fall onto the floor, with a radar far away left standing
+FALL="$WORK/Fall"
+write_mission "$FALL" 300 20 15000 300 700 radar 5000
+write_page "$FALL/mission.bri" 5 "A LONG WAY DOWN"
+write_page "$FALL/mission.dbri" 0 "YOU SHOULD NOT SEE THIS"
+
+# ink in row r of a page, in its middle (the texts are centred)
+row_ink() {
+    local y=$((50 + 48 * $2))
+    dark_in "$1" 380 "$y" 644 $((y + 24))
+}
+
+# the rows 0..5 of the picture, as a string of 1 (ink) and 0 (none)
+ROWS=""
+rows_of() {
+    ROWS=""
+    local r
+    for r in 0 1 2 3 4 5; do
+        if [ "$(row_ink "$SHOT" "$r")" -gt 30 ]; then ROWS="${ROWS}1"; else ROWS="${ROWS}0"; fi
+    done
+}
+
+prompt_ink() {
+    dark_in "$SHOT" 420 716 610 742
+}
+
+# a page of text (briefing or debriefing) with ink in exactly these rows,
+# and its prompt; the right half is white once the page has wiped in
+page_with_rows() {
+    look || return 1
+    rows_of
+    [ "$ROWS" = "$1" ] && [ "$(prompt_ink)" -gt 40 ] && [ "$(dark_in "$SHOT" 700 100 1020 560)" -le 40 ]
+}
+
+# the failure page: "MISSION FAILED!" in the middle, no rows
+failure_page() {
+    look || return 1
+    rows_of
+    [ "$ROWS" = 000000 ] && [ "$(dark_in "$SHOT" 400 384 624 410)" -gt 40 ] && [ "$(prompt_ink)" -gt 40 ]
+}
+
+# the list page: an entry button's top edge at (512, 300) and "Back"
+list_seen() {
+    look && [ "$(dark_in "$SHOT" 470 262 554 272)" -gt 40 ] && [ "$(dark_in "$SHOT" 130 120 280 186)" -gt 200 ]
+}
+
+# from a briefing: any key starts play
+briefing_to_play() {
+    hold_until k 30 in_play || fail "$1: no play after a key in the briefing"
+}
+
+start_game
+
+# the logo and "Quorvex Presents" of the first title screen
+logo_seen() {
+    look && [ "$(dark_in "$SHOT" 112 150 912 600)" -gt 800 ] && [ "$(dark_in "$SHOT" 341 668 700 700)" -gt 100 ]
+}
+wait_for 30 logo_seen || fail "no logo on the first title screen"
+
+key_down 1
+wait_for 30 menu_seen || fail "no menu after 1"
+key_up 1
+
+# a single mission, won at once: its briefing, then its debriefing
+click_until 204 460 30 list_seen || fail "no mission list after Single Mission"
+click_until 512 300 30 page_with_rows 100000 || fail "no briefing of the mission (rows $ROWS)"
+briefing_to_play "single mission"
+wait_for 30 page_with_rows 001000 || fail "no debriefing of the won mission (rows $ROWS)"
+hold_until Return 30 menu_seen || fail "no menu after the debriefing"
+
+# a campaign of two: mission 0, won, leads to mission 1, then to the menu
+click_until 204 307 30 list_seen || fail "no campaign list after Campaigns"
+click_until 512 300 30 page_with_rows 010000 || fail "no briefing of campaign mission 0 (rows $ROWS)"
+briefing_to_play "campaign mission 0"
+wait_for 30 page_with_rows 001000 || fail "no debriefing of campaign mission 0 (rows $ROWS)"
+hold_until Return 30 page_with_rows 000010 || fail "no briefing of campaign mission 1 after mission 0 (rows $ROWS)"
+briefing_to_play "campaign mission 1"
+wait_for 30 page_with_rows 001000 || fail "no debriefing of campaign mission 1 (rows $ROWS)"
+hold_until Return 30 menu_seen || fail "no menu after the campaign's last mission"
+
+# a death with an objective standing: failed, and the same briefing again
+rm -rf "$WORK/data/Maps/Goal"
+mv "$FALL" "$WORK/data/Maps/Fall"
+click_until 204 460 30 list_seen || fail "no mission list for the fall"
+click_until 512 300 30 page_with_rows 000001 || fail "no briefing of the fall (rows $ROWS)"
+briefing_to_play "the fall"
+aircraft_gone() { look && [ "$(dark_in "$SHOT" 50 48 150 53)" -le 5 ]; }
+wait_for 60 aircraft_gone || fail "the aircraft did not crash"
+key_down Escape
+wait_for 30 failure_page || fail "no MISSION FAILED! page after the crash (rows $ROWS)"
+key_up Escape
+hold_until Return 30 page_with_rows 000001 || fail "the fall's briefing did not come back (rows $ROWS)"
+
+# retried and left at once, still flying: the menu, then Exit Drelk
+briefing_to_play "the fall, again"
+leave_game
+echo "missions ok: logo, menu, a won mission, a two-mission campaign, a failed mission retried, left after $LEFT_AFTER s"
