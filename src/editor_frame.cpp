@@ -240,9 +240,13 @@ THE PASS
 ==============================================================================
 */
 
-static bool any_key_held()
+// a key that acts as a command, held; keys that are no command (a letter
+// the keyboard layout lacks may stay down in the key table) do not count
+static bool command_key_held()
 {
-    for (int k = 0; k < KEY_MAX; k++)
+    static const int keys[] = {KEY_0, KEY_1, KEY_2, KEY_3, KEY_4, KEY_5, KEY_9,     KEY_S,
+                               KEY_L, KEY_Z, KEY_Y, KEY_ESC, KEY_4_PAD, KEY_6_PAD};
+    for (int k : keys)
         if (key[k])
             return true;
     return false;
@@ -293,7 +297,7 @@ bool editor_frame(BITMAP *page)
     drelk_text(page, testfont, "Mode:", 5, 50);
     drelk_text(page, DKFONTSM, map_shown.c_str(), 520, 22);
 
-    if (keys_settling && !any_key_held())
+    if (keys_settling && !command_key_held())
         keys_settling = false;
     if (editing && !keys_settling && !command_keys())
         return false;

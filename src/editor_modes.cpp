@@ -264,11 +264,19 @@ static void draw_panel(BITMAP *bmp)
     rect(bmp, PANEL_X0, PANEL_Y0, PANEL_X1, PANEL_Y1, makecol(0, 0, 0));
 }
 
+// a text of the panel; one too wide for it in the large font takes the
+// small one, so that its end stays on the screen
+static void panel_text(BITMAP *bmp, const char *text, int y)
+{
+    bool fits = alfont_text_length(testfont, text) <= PANEL_X1 - PANEL_TEXT_X;
+    drelk_text(bmp, fits ? testfont : DKFONTSM, text, PANEL_TEXT_X, y);
+}
+
 static void panel_number(BITMAP *bmp, const char *format, int value, int y)
 {
     char text[64];
     std::snprintf(text, sizeof text, format, value);
-    drelk_text(bmp, testfont, text, PANEL_TEXT_X, y);
+    panel_text(bmp, text, y);
 }
 
 // an outline scaled to about the same size whatever its type
@@ -296,13 +304,13 @@ static void draw_nmes_mode(BITMAP *bmp)
     {
         const ground_nme &entry = GROUND_NMES_DATABASE[SELECTED_GNME_TYPE];
         draw_preview(bmp, entry.graph);
-        drelk_text(bmp, testfont, entry.name, PANEL_TEXT_X, PANEL_Y0 + 1);
+        panel_text(bmp, entry.name, PANEL_Y0 + 1);
     }
     else
-        drelk_text(bmp, testfont, "No enemy types", PANEL_TEXT_X, PANEL_Y0 + 1);
+        panel_text(bmp, "No enemy types", PANEL_Y0 + 1);
     panel_number(bmp, "NME#: %d ", SELECTED_GNME, 350);
     if (GROUND_NMES[clamp(SELECTED_GNME, 0, MAX_GNMES - 1)].istarget)
-        drelk_text(bmp, testfont, "Is Objective", PANEL_TEXT_X, 310);
+        panel_text(bmp, "Is Objective", 310);
     draw_selection(bmp);
 }
 

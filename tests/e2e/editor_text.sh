@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# A map named on the command line is found from the folder the editor was
+# started in, although the editor runs in its data folder.  In the text
+# mode a click places a text event and the right button types its text,
+# shown as it is typed, with non-ASCII letters kept as UTF-8; Ctrl+Z and
+# Ctrl+Y undo and redo the typing.
+set -u
+source "$(dirname "$0")/common.bash"
+source "$(dirname "$0")/editor_common.bash"
+
+start_xvfb
+make_data
+mkdir -p "$WORK/elsewhere"
+cp "$WORK/data/map.zkm" "$WORK/default.zkm"
+MAP="$WORK/elsewhere/my.zkm"
+export DAVOVAZ_DATA="$WORK/data"
+
+# the status line under the map, and the typing line above it
+status_shown() { ink_over 100 5 715 500 767 "$1"; }
+typing_shown() { ink_over 60 5 735 700 767 "$1"; }
+
+start_editor "$WORK/elsewhere" --window my.zkm
+skip_intro
+
+key_until 5 "no text mode panel" ink_over 300 724 100 1004 400
+button_until 1 300 300 "no text event placed" ink_over 40 250 300 350 330
+button_until 3 300 300 "typing did not start" typing_shown
+wait_shot "the placed text was not emptied for typing" ink_under 5 250 300 350 330
+xdotool type --delay 60 "Höhle 7 ist tief"
+wait_shot "the text does not show while typed" ink_over 60 340 298 390 330
+xdotool key Return
+wait_shot "the typing line stayed after Enter" ink_under 5 5 735 700 767
+
+key_until_true s "S did not save my.zkm" test -s "$MAP"
+wait_shot "no status line after saving" status_shown
+[ "$(map_field "$MAP" tevent 0)" = "Höhle 7 ist tief" ] || fail "text event 0 is '$(map_field "$MAP" tevent 0)'"
+cmp -s "$WORK/data/map.zkm" "$WORK/default.zkm" || fail "the data folder's map.zkm was written"
+
+# Ctrl+Z: back to the placed event with its first text; Ctrl+Y: again
+cp "$MAP" "$WORK/typed.zkm"
+xdotool keydown ctrl
+key_until z "Ctrl+Z did not undo the typing" ink_under 5 340 298 390 330
+xdotool keyup ctrl
+let_go
+key_until_true s "S did not save after the undo" map_changed "$MAP" "$WORK/typed.zkm"
+[ "$(map_field "$MAP" tevent 0)" = "TEST" ] || fail "after Ctrl+Z text event 0 is '$(map_field "$MAP" tevent 0)'"
+cp "$MAP" "$WORK/undone.zkm"
+xdotool keydown ctrl
+key_until y "Ctrl+Y did not redo the typing" ink_over 60 340 298 390 330
+xdotool keyup ctrl
+let_go
+key_until_true s "S did not save after the redo" map_changed "$MAP" "$WORK/undone.zkm"
+[ "$(map_field "$MAP" tevent 0)" = "Höhle 7 ist tief" ] || fail "after Ctrl+Y text event 0 is '$(map_field "$MAP" tevent 0)'"
+
+xdotool keydown Escape
+wait_editor_exit
+xdotool keyup Escape
+echo "text ok: my.zkm beside the start folder holds 'Höhle 7 ist tief', undone and redone"
