@@ -103,7 +103,9 @@ static void init(bool window)
 
     if (install_allegro(SYSTEM_AUTODETECT, &errno, atexit) != 0)
     {
-        fprintf(stderr, "%s\n", allegro_error[0] ? allegro_error : "Cannot start the graphics library");
+        // no X display to talk to: no message box either
+        fprintf(stderr, "Cannot start the graphics library%s%s\n",
+                allegro_error[0] ? ": " : getenv("DISPLAY") ? "" : ": DISPLAY is not set", allegro_error);
         exit(-1);
     }
     set_color_depth(8);
