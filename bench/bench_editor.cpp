@@ -19,6 +19,7 @@
 #include "benchutil.h"
 #include "drawing/drelkdraw.h"
 #include "editor_frame.h"
+#include "editorutil.h"
 #include "editor_modes.h"
 #include "editor_palette.h"
 #include "editor_undo.h"
@@ -35,23 +36,13 @@ namespace {
 #define EDIT_LABELS 100
 #define OUTLINE_STROKES 10
 
-void quiet_input()
-{
-    for (int k = 0; k < KEY_MAX; k++)
-        key[k] = 0;
-    std::memset(keysw, 0, sizeof keysw);
-    mouse_b = 0;
-    mouse_x = 500;
-    mouse_y = 300;
-}
-
 // the editor as its start-up leaves it, with the shipped enemy types, a
 // cave of varied rock over the whole length, 100 armed enemies and 100
 // labels spread over the first screen
 void build_editor_scene(bool full_length)
 {
     dk_test_allegro();
-    quiet_input();
+    editor_quiet_input();
     drelk_grafitti = 64; // the editor's fixed settings
     drelk_error = 5;
     drelk_text_error = 2;

@@ -14,6 +14,7 @@
 
 #include "drawing/drelkdraw.h"
 #include "editor_frame.h"
+#include "editorutil.h"
 #include "editor_modes.h"
 #include "editor_palette.h"
 #include "editor_undo.h"
@@ -27,17 +28,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-void no_input()
-{
-    for (int k = 0; k < KEY_MAX; k++)
-        key[k] = 0;
-    std::memset(keysw, 0, sizeof keysw);
-    mouse_b = 0;
-    mouse_x = 500;
-    mouse_y = 300;
-    sys_close_requested = 0;
-}
 
 // a type folder under wiredata/gnmes of the working folder: a square of
 // side 2 * half with its foot at the origin
@@ -87,7 +77,7 @@ struct Editor : ::testing::Test
 
     void reset()
     {
-        no_input();
+        editor_quiet_input();
         gfx_driver = nullptr;
         testfont = DKFONT;
         drelk_grafitti = 64;

@@ -36,21 +36,23 @@ wait_shot "no status line after saving" status_shown
 [ "$(map_field "$MAP" tevent 0)" = "Höhle 7 ist tief" ] || fail "text event 0 is '$(map_field "$MAP" tevent 0)'"
 cmp -s "$WORK/data/map.zkm" "$WORK/default.zkm" || fail "the data folder's map.zkm was written"
 
+# Ctrl+KEY, then S: the text event 0 saved must read TEXT, and the page
+# must pass CHECK over the end of the long text
+ctrl_then_save() {
+    local k=$1 text=$2
+    shift 2
+    cp "$MAP" "$WORK/prev.zkm"
+    xdotool keydown ctrl
+    key_until "$k" "Ctrl+$k did not act" "$@"
+    xdotool keyup ctrl
+    let_go
+    key_until_true s "S did not save after Ctrl+$k" map_changed "$MAP" "$WORK/prev.zkm"
+    [ "$(map_field "$MAP" tevent 0)" = "$text" ] || fail "after Ctrl+$k text event 0 is '$(map_field "$MAP" tevent 0)'"
+}
+
 # Ctrl+Z: back to the placed event with its first text; Ctrl+Y: again
-cp "$MAP" "$WORK/typed.zkm"
-xdotool keydown ctrl
-key_until z "Ctrl+Z did not undo the typing" ink_under 5 340 298 390 330
-xdotool keyup ctrl
-let_go
-key_until_true s "S did not save after the undo" map_changed "$MAP" "$WORK/typed.zkm"
-[ "$(map_field "$MAP" tevent 0)" = "TEST" ] || fail "after Ctrl+Z text event 0 is '$(map_field "$MAP" tevent 0)'"
-cp "$MAP" "$WORK/undone.zkm"
-xdotool keydown ctrl
-key_until y "Ctrl+Y did not redo the typing" ink_over 60 340 298 390 330
-xdotool keyup ctrl
-let_go
-key_until_true s "S did not save after the redo" map_changed "$MAP" "$WORK/undone.zkm"
-[ "$(map_field "$MAP" tevent 0)" = "Höhle 7 ist tief" ] || fail "after Ctrl+Y text event 0 is '$(map_field "$MAP" tevent 0)'"
+ctrl_then_save z "TEST" ink_under 5 340 298 390 330
+ctrl_then_save y "Höhle 7 ist tief" ink_over 60 340 298 390 330
 
 xdotool keydown Escape
 wait_editor_exit
