@@ -80,6 +80,7 @@ to either map it gives the other.
 */
 
 #define WORD 8
+#define BLOCK 4096 // equal blocks are passed over whole
 
 static void put_u32(std::vector<unsigned char> &out, uint32_t v)
 {
@@ -107,6 +108,11 @@ static void diff_of(const unsigned char *a, const unsigned char *b, size_t n, st
     size_t at = 0;
     while (at < n)
     {
+        if (at % BLOCK == 0 && at + BLOCK <= n && std::memcmp(a + at, b + at, BLOCK) == 0)
+        {
+            at += BLOCK;
+            continue;
+        }
         if (!word_differs(a, b, at, n))
         {
             at += WORD;
