@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "benchutil.h"
@@ -134,7 +135,7 @@ struct TextCall
 
 std::vector<Stroke> g_lines;
 std::vector<TextCall> g_texts;
-std::vector<const char *> g_measured; // texts whose width the frame asks
+std::vector<std::pair<ALFONT_FONT *, const char *>> g_measured; // widths the frame asks
 
 void add_stroke(int x1, int y1, int x2, int y2, int t)
 {
@@ -162,8 +163,9 @@ void precompute_editor_floor()
     g_measured.clear();
     add_text(testfont, "Drelk Editor 1.0 by Tesmar:", 5, 10, false);
     add_text(testfont, "Mode:", 5, 50, false);
-    add_text(DKFONTSM, "map.zkm", 520, 22, false);
-    g_measured.push_back("Mode:");
+    g_measured.push_back({testfont, "Drelk Editor 1.0 by Tesmar:"});
+    add_text(DKFONTSM, "map.zkm", 20 + alfont_text_length(testfont, "Drelk Editor 1.0 by Tesmar:"), 22, false);
+    g_measured.push_back({testfont, "Mode:"});
     add_text(testfont, " Line ", 5 + alfont_text_length(testfont, "Mode:"), 50, false);
 
     const short *profiles[2] = {GROUND, CEIL};
@@ -187,7 +189,7 @@ void precompute_editor_floor()
     for (int i = 0; i < EDIT_LABELS; i++)
     {
         const Tevent &t = TEVENTS[i];
-        g_measured.push_back(t.string);
+        g_measured.push_back({DKFONTSM, t.string});
         add_text(DKFONTSM, t.string, (int)t.position, (int)t.py, true);
     }
 }
@@ -196,8 +198,8 @@ void editor_floor_frame()
 {
     clear_to_color(BACKBUFFER, makecol(255, 255, 255));
     int sink = 0;
-    for (const char *s : g_measured)
-        sink += alfont_text_length(DKFONTSM, s);
+    for (const auto &m : g_measured)
+        sink += alfont_text_length(m.first, m.second);
     benchmark::DoNotOptimize(sink);
     for (const Stroke &k : g_lines)
         line(BACKBUFFER, k.x, k.y, k.x2, k.y2, k.col);

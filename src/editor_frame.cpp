@@ -293,9 +293,11 @@ bool editor_frame(BITMAP *page)
     }
 
     clear_to_color(page, makecol(255, 255, 255));
-    drelk_text(page, testfont, "Drelk Editor 1.0 by Tesmar:", 5, 10);
+    static const char *const title = "Drelk Editor 1.0 by Tesmar:";
+    drelk_text(page, testfont, title, 5, 10);
     drelk_text(page, testfont, "Mode:", 5, 50);
-    drelk_text(page, DKFONTSM, map_shown.c_str(), 520, 22);
+    // the map's name follows the title
+    drelk_text(page, DKFONTSM, map_shown.c_str(), 20 + alfont_text_length(testfont, title), 22);
 
     if (keys_settling && !command_key_held())
         keys_settling = false;
