@@ -34,14 +34,16 @@ key_until 4 "no position mode" ink_under 50 724 120 1004 300
 button_until 1 200 300 "no start marker" ink_over 40 180 280 220 340
 button_until 3 900 250 "no goal marker" ink_over 40 880 230 920 290
 
-key_until_true s "S did not save" map_changed "$WORK/data/map.zkm" "$WORK/before.zkm"
+# the status line shows for two seconds: S is held until the file is
+# written and the line is seen
+saved_and_said() { map_changed "$WORK/data/map.zkm" "$WORK/before.zkm" && ink_over 100 5 715 400 767 "$1"; }
+key_until s "S did not write map.zkm and say so" saved_and_said
 map_near "$WORK/data/map.zkm" ground 350 398 402 || fail "ground at 350 is $(map_field "$WORK/data/map.zkm" ground 350)"
 map_near "$WORK/data/map.zkm" ceil 350 148 152 || fail "ceiling at 350 is $(map_field "$WORK/data/map.zkm" ceil 350)"
 map_is "$WORK/data/map.zkm" ground 50 600 || fail "ground left of the stroke changed"
 map_is "$WORK/data/map.zkm" nmes "" "0:bunker:650:1" || fail "enemies: $(map_field "$WORK/data/map.zkm" nmes)"
 map_is "$WORK/data/map.zkm" start "" "200 300" || fail "start: $(map_field "$WORK/data/map.zkm" start)"
 map_is "$WORK/data/map.zkm" goal "" "900 250" || fail "goal: $(map_field "$WORK/data/map.zkm" goal)"
-wait_shot "no status line after saving" ink_over 100 5 715 400 767
 
 # saved: Escape ends at once, without a question
 xdotool keydown Escape

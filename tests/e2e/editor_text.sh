@@ -31,8 +31,10 @@ wait_shot "the text does not show while typed" ink_over 60 340 298 390 330
 xdotool key Return
 wait_shot "the typing line stayed after Enter" ink_under 5 5 735 700 767
 
-key_until_true s "S did not save my.zkm" test -s "$MAP"
-wait_shot "no status line after saving" status_shown
+# the status line shows for two seconds: S is held until the file is
+# written and the line is seen
+saved_and_said() { [ -s "$MAP" ] && status_shown "$1"; }
+key_until s "S did not write my.zkm and say so" saved_and_said
 [ "$(map_field "$MAP" tevent 0)" = "Höhle 7 ist tief" ] || fail "text event 0 is '$(map_field "$MAP" tevent 0)'"
 cmp -s "$WORK/data/map.zkm" "$WORK/default.zkm" || fail "the data folder's map.zkm was written"
 
