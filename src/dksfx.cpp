@@ -56,8 +56,12 @@ void dksfxinit()
     // the stream library and the first radio station start here
 }
 
+void (*dksfx_play_hook)(SAMPLE *s, int vol, int pan, int freq, int loop);
+
 void dksfx_play(SAMPLE *s, int vol, int pan, int freq, int loop)
 {
+    if (dksfx_play_hook)
+        dksfx_play_hook(s, vol, pan, freq, loop);
     if (s)
         play_sample(s, vol, pan, freq, loop);
 }

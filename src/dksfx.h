@@ -32,7 +32,15 @@ extern uint32_t chan;
 // installs sound and loads the thirteen samples
 void dksfxinit();
 
-// play_sample that skips a sample which failed to load
+// play_sample that skips a sample which failed to load.  Every sound of the
+// game goes through here.
 void dksfx_play(SAMPLE *s, int vol, int pan, int freq, int loop);
+
+// The tests' window on what plays: when set, called first with every request
+// made of dksfx_play, exactly as made -- a null sample (one that failed to
+// load) included, though nothing is played for it.  It only watches: the
+// sample then plays (or is skipped) just as without it.  Null, as it starts,
+// in the game; whoever sets it puts it back to null.
+extern void (*dksfx_play_hook)(SAMPLE *s, int vol, int pan, int freq, int loop);
 
 #endif

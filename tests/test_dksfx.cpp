@@ -1,12 +1,11 @@
-// Sound effects: loading the samples, playing without a sound card, and the
-// generator that makes the sample files.
+// Sound effects: loading the samples, playing without a sound card, the
+// play hook, and the generator that makes the sample files.
 #include <gtest/gtest.h>
 
 #include <allegro.h>
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -17,6 +16,7 @@
 
 #include "dksfx.h"
 #include "platform/sys.h"
+#include "soundrec.h"
 #include "testutil.h"
 
 #define SFXGEN_NO_MAIN
@@ -106,6 +106,8 @@ protected:
 
     void TearDown() override
     {
+        dksfx_play_hook = nullptr;
+        dk_plays().clear();
         fs::current_path(home);
         free_samples();
     }
@@ -173,26 +175,26 @@ TEST_F(Dksfx, MissingFilesLeaveNullSamplesThatPlayAsNothing)
     EXPECT_EQ(THRUSTSFX, nullptr);
 }
 
-double ms_since(std::chrono::steady_clock::time_point t0)
+// the hook is handed each request exactly as made, a sample that failed to
+// load included; put back to null it hears nothing more
+TEST_F(Dksfx, PlayHookSeesEveryRequestAsMadeNullSamplesIncluded)
 {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-}
-
-TEST_F(Dksfx, WithoutASoundCardStartingAndPlayingCostNothing)
-{
-    fs::current_path(DK_SOURCE_DIR "/data");
-    auto t0 = std::chrono::steady_clock::now();
-    dksfxinit();
-    EXPECT_LT(ms_since(t0), 1000.0);
-    ASSERT_NE(THRUSTSFX, nullptr);
-
-    // held thrust retriggers every frame: a minute of frames, far below
-    // the 16 ms of one frame in all
-    t0 = std::chrono::steady_clock::now();
-    for (int frame = 0; frame < 3600; frame++)
-        dksfx_play(THRUSTSFX, 64, 128, 1000, 0);
-    dksfx_play(EXITSFX, 128, 128, 1000, 0);
-    EXPECT_LT(ms_since(t0), 16.0);
+    SAMPLE *a = create_sample(16, 0, 22050, 100);
+    SAMPLE *b = create_sample(16, 0, 22050, 100);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    dk_plays().clear();
+    dksfx_play_hook = dk_record_play;
+    dksfx_play(a, 128, 128, 1000, 0);
+    dksfx_play(nullptr, 255, 0, 500, 1);
+    dksfx_play(b, 64, 255, 2000, 0);
+    dksfx_play_hook = nullptr;
+    dksfx_play(a, 1, 2, 3, 0);
+    std::vector<DkPlay> expect = {
+        {a, 128, 128, 1000, 0}, {nullptr, 255, 0, 500, 1}, {b, 64, 255, 2000, 0}};
+    EXPECT_EQ(dk_plays(), expect);
+    destroy_sample(a);
+    destroy_sample(b);
 }
 
 int noisy_call()

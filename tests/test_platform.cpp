@@ -32,13 +32,23 @@ struct CommaLocale : ::testing::Test
         saved = setlocale(LC_ALL, nullptr);
         fs::path dir = fs::absolute("locales");
         if (!setlocale(LC_ALL, "de_DE.UTF-8"))
-            setenv("LOCPATH", dir.c_str(), 1); // made by an earlier run?
-        if (!setlocale(LC_ALL, "de_DE.UTF-8"))
         {
-            fs::create_directories(dir);
-            std::string cmd = "localedef -i de_DE -f UTF-8 '" + (dir / "de_DE.UTF-8").string() +
-                              "' >/dev/null 2>&1";
-            if (std::system(cmd.c_str()) != 0) {}
+            // made here once; glibc remembers a failed look-up, so the
+            // locale must exist before the first try with LOCPATH set
+            if (!fs::exists(dir / "de_DE.UTF-8"))
+            {
+                // made aside and moved into place whole: ctest may run two
+                // of these processes at once
+                fs::path mine = fs::absolute("locales." + std::to_string(getpid()));
+                fs::create_directories(mine);
+                std::string cmd = "localedef -i de_DE -f UTF-8 '" + (mine / "de_DE.UTF-8").string() +
+                                  "' >/dev/null 2>&1";
+                if (std::system(cmd.c_str()) != 0) {}
+                std::error_code ec;
+                fs::rename(mine, dir, ec); // fails when another process was first
+                fs::remove_all(mine, ec);
+            }
+            setenv("LOCPATH", dir.c_str(), 1);
             ASSERT_NE(setlocale(LC_ALL, "de_DE.UTF-8"), nullptr)
                 << "no de_DE.UTF-8 locale, and localedef could not make one";
         }

@@ -21,8 +21,9 @@ PKGS="allegro freetype2 zlib"
 FLAGS="-std=c++17 -g -O1 -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=undefined"
 CFLAGS="$FLAGS -I$ROOT/src $(pkg-config --cflags $PKGS)"
 
-# the library's sources, as the build globs them
-mapfile -t SOURCES < <(find "$ROOT/src" -name '*.cpp' ! -path "$ROOT/src/main.cpp" ! -path "$ROOT/src/editor.cpp" | sort)
+# the core library's sources, from the build's own list
+mapfile -t SOURCES < <(awk '/^set\(DK_CORE_SOURCES/{on=1; next} on && /^\)/{exit} on {print "'"$ROOT"'/" $1}' "$ROOT/CMakeLists.txt")
+[ "${#SOURCES[@]}" -gt 0 ] || { echo "no core sources found in CMakeLists.txt" >&2; exit 1; }
 
 compile() # source object extra-flags
 {
@@ -57,7 +58,10 @@ compile "$ROOT/tests/fuzz/fuzz_map.cpp" "$WORK/obj/fuzz_map.o" "-fsanitize=fuzze
 $CXX $FLAGS -fsanitize=fuzzer "$WORK/obj/fuzz_map.o" "${OBJS[@]}" \
     $(pkg-config --libs $PKGS) -lpthread -lm -o "$WORK/fuzz_map"
 
+# the largest image the loader takes (level end 262144, 100 enemies, 100
+# text events) is 1098416 bytes; libFuzzer's own cap of 1 MiB would cut the
+# seed at that level end short.  A later -max_len on the command line wins.
 cd "$ROOT/data"
-exec "$WORK/fuzz_map" -max_total_time="$SECS" -print_final_stats=1 \
+exec "$WORK/fuzz_map" -max_total_time="$SECS" -print_final_stats=1 -max_len=1098416 \
     -artifact_prefix="$WORK/artifacts/" -rss_limit_mb=2048 "$@" \
     "$WORK/corpus" "$ROOT/tests/fuzz/corpus"

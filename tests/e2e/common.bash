@@ -1,18 +1,39 @@
 # Shared helpers of the end-to-end tests: a private X server, a scratch copy
-# of the data folder, window lookup, screenshots.
+# of the data folder, test maps, window lookup, screenshots, keys, and
+# waiting.
 # Usage: source from a test script that was called as: script BUILD_DIR SOURCE_DIR
+#
+# A test never takes one picture after a fixed sleep: the machine may be
+# busy, so the game, the X server and the key presses can all run late.
+# Each check waits until what it looks for is on the screen, up to a
+# deadline, with wait_for:
+#
+#     aircraft_seen() { look && [ "$(dark_in "$SHOT" 270 560 330 620)" -gt 20 ]; }
+#     wait_for 30 aircraft_seen || fail "no aircraft at its start"
+#
+# Keys are held down until their effect has been seen, then released.
 
 BUILD_DIR=$(cd "$1" && pwd)
 SOURCE_DIR=$(cd "$2" && pwd)
-WORK=$(mktemp -d /tmp/davovaz-e2e.XXXXXX)
+# the scratch folder lives in the build folder: nothing outside this build
+# (another checkout's tests, a tidy-up of /tmp) has any business there
+WORK=$(mktemp -d "$BUILD_DIR/e2e-work.XXXXXX")
+SHOT_PY="$SOURCE_DIR/tests/e2e/shot.py"
+# every picture of the game is 1024 x 768 grey bytes; look writes the last one here
+SHOT="$WORK/shot.gray"
 # in the sanitizer build: the sound library's plug-ins are unloaded before
 # the process ends, so the leak report cannot tell whose their blocks are
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 XVFB_PID=""
+GAME_PID=""
+GAME_WIN=""
+HELD_KEYS=""
 
 cleanup() {
-    [ -n "${GAME_PID:-}" ] && kill "$GAME_PID" 2>/dev/null
-    pkill -f "xmessage.*-display :${DISPLAY_NUM:-none}" 2>/dev/null
+    local k
+    for k in $HELD_KEYS; do xdotool keyup "$k" 2>/dev/null; done
+    [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
+    close_messages
     [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
     [ -n "${KEEP_WORK:-}" ] || rm -rf "$WORK"
 }
@@ -23,18 +44,46 @@ fail() {
     exit 1
 }
 
+# wait_for SECONDS COMMAND [ARGS...]
+# runs the command again and again, in this shell, until it succeeds;
+# returns 1 when it has not succeeded within SECONDS.  Whatever the command
+# leaves in variables is there for the failure message; WAITED is how long
+# it took, in tenths of a second.
+wait_for() {
+    local start=${EPOCHREALTIME/./}
+    local deadline=$((start + $1 * 1000000))
+    shift
+    until "$@"; do
+        if [ "${EPOCHREALTIME/./}" -ge "$deadline" ]; then
+            WAITED=$(((${EPOCHREALTIME/./} - start) / 100000))
+            return 1
+        fi
+        sleep 0.2
+    done
+    WAITED=$(((${EPOCHREALTIME/./} - start) / 100000))
+}
+
+# tenths of a second as seconds: 23 -> 2.3
+tenths() {
+    printf '%d.%d' $(($1 / 10)) $(($1 % 10))
+}
+
 # starts Xvfb on a free display and exports DISPLAY
 start_xvfb() {
     local fdfile="$WORK/display"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fdfile" >/dev/null 2>&1 &
+    # -noreset: the server keeps going as it is when its last client leaves
+    # (between two runs of the game there is often none) instead of starting
+    # over
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fdfile" >"$WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
-    for _ in $(seq 1 100); do
-        [ -s "$fdfile" ] && break
-        sleep 0.1
-    done
+    wait_for 30 test -s "$fdfile" || fail "Xvfb did not start: $(tail -3 "$WORK/xvfb.log")"
     DISPLAY_NUM=$(cat "$fdfile")
-    [ -n "$DISPLAY_NUM" ] || fail "Xvfb did not start"
     export DISPLAY=":$DISPLAY_NUM"
+    wait_for 30 xdpyinfo_ok || fail "Xvfb on $DISPLAY does not answer"
+}
+
+xdpyinfo_ok() {
+    xdpyinfo >/dev/null 2>&1
 }
 
 # a scratch working folder holding a copy of the game's data
@@ -49,14 +98,27 @@ write_config() {
         >"$WORK/data/config.ini"
 }
 
-# writes a flat map: floor at 600, no ceiling, start at (x, y), no enemies
-write_flat_map() {
-    python3 - "$WORK/data/map.zkm" "$1" "$2" <<'PY'
+# write_cave_map START_X START_Y FLOOR CEILING
+# writes a map without enemies whose floor and ceiling are steps: a profile
+# is "ROW" or "ROW,COLUMN:ROW,...": the first row from column 0, each later
+# row from its column on.  A ceiling row of 0 is open sky.
+write_cave_map() {
+    python3 - "$WORK/data/map.zkm" "$@" <<'PY'
 import struct, sys, zlib
-path, sx, sy = sys.argv[1], float(sys.argv[2]), float(sys.argv[3])
+path, sx, sy, floor, ceiling = sys.argv[1], float(sys.argv[2]), float(sys.argv[3]), sys.argv[4], sys.argv[5]
 end = 261120
+
+def profile(text):
+    steps = text.split(',')
+    rows = [int(steps[0])] * (end + 1024)
+    for step in steps[1:]:
+        col, row = (int(v) for v in step.split(':'))
+        rows[col:] = [row] * (end + 1024 - col)
+    return rows
+
 img = bytearray(struct.pack('<i', end))
-img += struct.pack('<hh', 600, 0) * (end + 1024)
+for g, c in zip(profile(floor), profile(ceiling)):
+    img += struct.pack('<hh', g, c)
 img += struct.pack('<i', 0)
 img += struct.pack('<dddd', sx, sy, end - 200.0, 300.0)
 img += struct.pack('<i', 0)
@@ -64,65 +126,171 @@ open(path, 'wb').write(zlib.compress(bytes(img), -1))
 PY
 }
 
-# waits for a window with this title; prints its id
-wait_window() {
-    local id=""
-    for _ in $(seq 1 150); do
-        id=$(xdotool search --name "^$1\$" 2>/dev/null | head -n 1)
-        [ -n "$id" ] && break
-        sleep 0.1
-    done
-    echo "$id"
+# writes a flat map: floor at 600, no ceiling, start at (x, y), no enemies
+write_flat_map() {
+    write_cave_map "$1" "$2" 600 0
 }
 
-# screenshot of the window as raw 8-bit grey bytes (width x height)
+# the first window with this title; prints its id
+find_window() {
+    xdotool search --name "^$1\$" 2>/dev/null | head -n 1
+}
+
+# screenshot of a window as raw 8-bit grey bytes; fails unless it is
+# 1024 x 768 (a window that is not on the screen yet gives none)
 shoot() {
-    import -display "$DISPLAY" -window "$1" "$WORK/shot.png" 2>/dev/null || fail "screenshot failed"
-    /usr/bin/convert "$WORK/shot.png" -colorspace Gray -depth 8 "gray:$2"
-    /usr/bin/convert "$WORK/shot.png" -format '%w %h' info:
+    rm -f "$2"
+    import -display "$DISPLAY" -window "$1" -colorspace Gray -depth 8 "gray:$2" 2>/dev/null || return 1
+    [ "$(stat -c %s "$2" 2>/dev/null)" = $((1024 * 768)) ]
 }
 
-# answers every message box open on this display, in the order they opened;
-# prints their texts
-answer_messages() {
-    local pids
-    pids=$(pgrep -f "^xmessage " | sort -n)
-    for p in $pids; do
-        tr '\0' ' ' </proc/"$p"/cmdline | sed 's/^xmessage -buttons OK:101 -default OK -center //'
-        echo
-        kill "$p" 2>/dev/null
-    done
+# a fresh picture of the game's window in $SHOT
+look() {
+    shoot "$GAME_WIN" "$SHOT"
 }
 
 # dark pixels of a raw screenshot inside a rectangle x0 y0 x1 y1
 dark_in() {
-    python3 "$SOURCE_DIR/tests/e2e/shot.py" count "$1" 1024 768 "$2" "$3" "$4" "$5"
+    python3 "$SHOT_PY" count "$1" 1024 768 "$2" "$3" "$4" "$5"
+}
+
+# any other question to shot.py about a 1024 x 768 picture: QUESTION FILE ARGS...
+ask() {
+    local q=$1 f=$2
+    shift 2
+    python3 "$SHOT_PY" "$q" "$f" 1024 768 "$@"
+}
+
+# The game shows its messages with xmessage, found on its PATH.  The game
+# runs with $WORK/bin first on its PATH, where a stand-in notes each text, one
+# line per box in the order they open, in $WORK/messages before it shows the
+# real box; so the texts are known even when a box goes away before the test
+# has looked at it.
+XMESSAGE=$(command -v xmessage)
+make_message_log() {
+    [ -n "$XMESSAGE" ] || fail "xmessage is not installed"
+    mkdir -p "$WORK/bin"
+    : >"$WORK/messages"
+    cat >"$WORK/bin/xmessage" <<EOF
+#!/bin/sh
+for text; do :; done
+printf '%s' "\$text" | tr '\n' ' ' | sed 's/ *\$//' >>"$WORK/messages"
+echo >>"$WORK/messages"
+exec "$XMESSAGE" "\$@"
+EOF
+    chmod +x "$WORK/bin/xmessage"
+}
+
+# runs the game in the scratch data folder, in the background
+launch_game() {
+    [ -x "$WORK/bin/xmessage" ] || make_message_log
+    (cd "$WORK/data" && PATH="$WORK/bin:$PATH" exec "$BUILD_DIR/game") >"$WORK/game.out" 2>&1 &
+    GAME_PID=$!
+}
+
+# message boxes the game has open (the real ones: their texts are noted)
+message_pids() {
+    [ -n "$GAME_PID" ] && pgrep -P "$GAME_PID" -f "^$XMESSAGE "
+}
+
+# answers every message box the game has open
+answer_messages() {
+    local p
+    for p in $(message_pids); do kill "$p" 2>/dev/null; done
+}
+
+close_messages() {
+    answer_messages
+}
+
+# expect_refused MODE FIRST_EXPECTED
+# runs the game with this screen mode, answering its message boxes as they
+# open: the first must hold FIRST_EXPECTED, the next the resolution message,
+# and the game must exit with status -1
+expect_refused() {
+    local mode=$1 first_expected=$2
+    write_config "$mode" 64 5 2
+    make_message_log
+    launch_game
+    wait_for 30 answer_until_gone ||
+        fail "mode $mode: still running after 30 s (messages: $(tr '\n' '|' <"$WORK/messages"))"
+    wait "$GAME_PID"
+    local rc=$?
+    GAME_PID=""
+    [ "$rc" = 255 ] || fail "mode $mode: exit status $rc, expected -1 (255)"
+    check_output
+    REFUSED_FIRST=$(sed -n 1p "$WORK/messages")
+    local second
+    second=$(sed -n 2p "$WORK/messages")
+    [ "$(wc -l <"$WORK/messages")" = 2 ] || fail "mode $mode: $(wc -l <"$WORK/messages") messages: $(tr '\n' '|' <"$WORK/messages")"
+    case "$REFUSED_FIRST" in *"$first_expected"*) ;; *) fail "mode $mode: first message was '$REFUSED_FIRST'" ;; esac
+    case "$second" in *"Davovaz resolution is fixed at 1024x768, =P"*"(try FULLSCREEN 0 ) -Tesmar"*) ;;
+        *) fail "mode $mode: second message was '$second'" ;; esac
+}
+
+# one poll of expect_refused: answers what is open; true once the game has gone
+answer_until_gone() {
+    answer_messages
+    game_gone
+}
+
+# the game is still running
+game_running() {
+    [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2>/dev/null
+}
+
+game_gone() {
+    ! game_running
+}
+
+# the game's window is there and has the keyboard, or the game has gone
+game_window_ready() {
+    game_running || return 0
+    [ -n "$GAME_WIN" ] || GAME_WIN=$(find_window Davovaz)
+    [ -n "$GAME_WIN" ] || return 1
+    xdotool windowfocus "$GAME_WIN" 2>/dev/null
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$GAME_WIN" ]
 }
 
 # starts the game in the scratch data folder and waits for its window
 start_game() {
-    (cd "$WORK/data" && exec "$BUILD_DIR/game") >"$WORK/game.out" 2>&1 &
-    GAME_PID=$!
-    GAME_WIN=$(wait_window Davovaz)
-    [ -n "$GAME_WIN" ] || fail "no game window (output: $(cat "$WORK/game.out"))"
-    xdotool windowfocus "$GAME_WIN" 2>/dev/null
+    launch_game
+    GAME_WIN=""
+    wait_for 30 game_window_ready ||
+        fail "no game window with the keyboard (output: $(tail -5 "$WORK/game.out"))"
+    if ! game_running; then
+        kill -0 "$XVFB_PID" 2>/dev/null || fail "the X server has gone: $(tail -5 "$WORK/xvfb.log")"
+        fail "the game left at start (output: $(tail -5 "$WORK/game.out"))"
+    fi
 }
 
-# holds a key for a while
-hold() {
-    xdotool keydown "$1"
-    sleep "$2"
+# keys stay down until key_up; cleanup lets go of whatever is still held
+key_down() {
+    xdotool keydown "$1" || fail "xdotool could not press $1"
+    HELD_KEYS="$HELD_KEYS $1"
+}
+
+key_up() {
     xdotool keyup "$1"
+    HELD_KEYS=$(echo "$HELD_KEYS" | sed "s/ $1\\b//")
 }
 
-# Escape is read once per frame: hold it long enough to be seen
-stop_game() {
-    hold Escape 0.25
+# collects the game's exit status: 0, a sanitizer report or anything else fails
+game_status_ok() {
     wait "$GAME_PID"
     local rc=$?
     GAME_PID=""
     [ "$rc" = 0 ] || fail "game exited with status $rc: $(tail -5 "$WORK/game.out")"
     check_output
+}
+
+# Escape is read once per frame: it stays down until the game has left
+# (after its farewell); prints nothing
+stop_game() {
+    key_down Escape
+    wait_for 30 game_gone || fail "the game did not leave within 30 s of Escape"
+    key_up Escape
+    game_status_ok
 }
 
 # a sanitizer build reports what it found in the program's output

@@ -28,21 +28,30 @@ print('ceiling', max(ceil(x) for x in range(1024)))
 PY
 grep -q . <(grep -v ceiling "$WORK/enemies") || fail "the default map has no enemy on its first screen"
 
-start_game
-sleep 1.5
-shoot "$GAME_WIN" "$WORK/start.gray" >/dev/null
-
-seen=0
-while read -r x g; do
-    [ "$x" = ceiling ] && continue
-    ink=$(dark_in "$WORK/start.gray" $((x - 25)) $((g - 40)) $((x + 25)) $((g - 6)))
-    [ "$ink" -gt 25 ] || fail "no enemy drawn above the ground at x $x (row $g): $ink dark pixels"
-    seen=$((seen + 1))
-done <"$WORK/enemies"
-
 ceiling=$(awk '/ceiling/ {print $2}' "$WORK/enemies")
 [ "$ceiling" -gt 0 ] || fail "the default map has no ceiling on its first screen"
-[ "$(python3 "$SOURCE_DIR/tests/e2e/shot.py" band "$WORK/start.gray" 1024 768 0 $((ceiling + 8)))" -ge 1000 ] \
-    || fail "no ceiling line drawn"
+
+start_game
+
+# one picture that shows every enemy of the first screen above its ground
+# row, and the ceiling line across the top
+missing="" ceiling_cols=0
+first_screen_drawn() {
+    look || return 1
+    missing=""
+    local x g ink
+    while read -r x g; do
+        [ "$x" = ceiling ] && continue
+        ink=$(dark_in "$SHOT" $((x - 25)) $((g - 40)) $((x + 25)) $((g - 6)))
+        [ "$ink" -gt 25 ] || missing="$missing x $x (row $g): $ink dark pixels;"
+    done <"$WORK/enemies"
+    ceiling_cols=$(ask band "$SHOT" 0 $((ceiling + 8)))
+    [ -z "$missing" ] && [ "$ceiling_cols" -ge 1000 ]
+}
+wait_for 30 first_screen_drawn || {
+    [ -z "$missing" ] || fail "no enemy drawn above the ground at$missing"
+    fail "no ceiling line drawn ($ceiling_cols columns)"
+}
+seen=$(grep -c -v ceiling "$WORK/enemies")
 stop_game
-echo "default map ok: $seen enemies on the first screen stand on the ground line"
+echo "default map ok: $seen enemies on the first screen stand on the ground line, ceiling across $ceiling_cols columns"

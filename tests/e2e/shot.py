@@ -1,40 +1,109 @@
 # Reads raw 8-bit grey screenshots and answers questions about them.
-#   shot.py stats FILE W H           white share and the darkest band
+# A pixel is dark below grey 128.  Rectangles are inclusive: X0 Y0 X1 Y1.
+#   shot.py stats FILE W H           white share of the whole picture
 #   shot.py band FILE W H Y0 Y1      columns holding a dark pixel in rows Y0..Y1
 #   shot.py diff A B W H Y0 Y1       pixels that differ between A and B in rows Y0..Y1
-#   shot.py count FILE W H X0 Y0 X1 Y1   dark pixels inside the rectangle
+#   shot.py count FILE W H X0 Y0 X1 Y1    dark pixels inside the rectangle
+#   shot.py cols FILE W H X0 Y0 X1 Y1     columns of the rectangle holding a dark pixel
+#   shot.py extent FILE W H X0 Y0 X1 Y1   dark pixels, leftmost and rightmost dark
+#                                         column of the rectangle (-1 -1 without any)
+#   shot.py gap FILE W H X0 Y0 X1 Y1 DEEP the widest run of columns in X0..X1 with
+#                                         no dark pixel in rows Y0..Y1: its width,
+#                                         its centre column, and the dark pixels
+#                                         under it in rows Y1+1..DEEP
+#   shot.py page FILE W H            bounding box of the pixels that are not
+#                                    black: x y width height (0 0 0 0 without any)
 import sys
+
+DARK = bytes(1 if v < 128 else 0 for v in range(256))
+WHITE = bytes(1 if v > 240 else 0 for v in range(256))
+LIT = bytes(1 if v > 16 else 0 for v in range(256))
+
 
 def load(path, w, h):
     data = open(path, 'rb').read()
     assert len(data) == w * h, (len(data), w, h)
     return data
 
-def dark_columns(data, w, y0, y1, limit=128):
-    cols = set()
-    for y in range(y0, y1 + 1):
-        row = data[y * w:(y + 1) * w]
-        for x, v in enumerate(row):
-            if v < limit:
-                cols.add(x)
-    return len(cols)
 
-cmd = sys.argv[1]
-if cmd == 'stats':
-    w, h = int(sys.argv[3]), int(sys.argv[4])
-    d = load(sys.argv[2], w, h)
-    print('%.4f' % (sum(1 for v in d if v > 240) / float(w * h)))
-elif cmd == 'band':
-    w, h = int(sys.argv[3]), int(sys.argv[4])
-    d = load(sys.argv[2], w, h)
-    print(dark_columns(d, w, int(sys.argv[5]), int(sys.argv[6])))
-elif cmd == 'diff':
-    w, h = int(sys.argv[4]), int(sys.argv[5])
-    a, b = load(sys.argv[2], w, h), load(sys.argv[3], w, h)
-    y0, y1 = int(sys.argv[6]), int(sys.argv[7])
-    print(sum(1 for i in range(y0 * w, (y1 + 1) * w) if a[i] != b[i]))
-elif cmd == 'count':
-    w, h = int(sys.argv[3]), int(sys.argv[4])
-    d = load(sys.argv[2], w, h)
-    x0, y0, x1, y1 = (int(v) for v in sys.argv[5:9])
-    print(sum(1 for y in range(y0, y1 + 1) for x in range(x0, x1 + 1) if d[y * w + x] < 128))
+def rows(data, w, x0, y0, x1, y1):
+    for y in range(y0, y1 + 1):
+        yield data[y * w + x0:y * w + x1 + 1]
+
+
+def dark_cols(data, w, x0, y0, x1, y1):
+    """one flag per column of the rectangle: 1 when it holds a dark pixel"""
+    flags = bytearray(x1 - x0 + 1)
+    for row in rows(data, w, x0, y0, x1, y1):
+        for i, v in enumerate(row.translate(DARK)):
+            if v:
+                flags[i] = 1
+    return flags
+
+
+def dark_count(data, w, x0, y0, x1, y1):
+    return sum(row.translate(DARK).count(1) for row in rows(data, w, x0, y0, x1, y1))
+
+
+def ints(args):
+    return [int(v) for v in args]
+
+
+def main(argv):
+    cmd = argv[1]
+    if cmd == 'diff':
+        w, h, y0, y1 = ints(argv[4:8])
+        a, b = load(argv[2], w, h), load(argv[3], w, h)
+        lo, hi = y0 * w, (y1 + 1) * w
+        return sum(1 for i in range(lo, hi) if a[i] != b[i])
+
+    w, h = ints(argv[3:5])
+    d = load(argv[2], w, h)
+    if cmd == 'stats':
+        return '%.4f' % (d.translate(WHITE).count(1) / float(w * h))
+    if cmd == 'band':
+        y0, y1 = ints(argv[5:7])
+        return sum(dark_cols(d, w, 0, y0, w - 1, y1))
+    if cmd == 'page':
+        xs, ys = [], []
+        for y in range(h):
+            row = d[y * w:(y + 1) * w].translate(LIT)
+            first = row.find(1)
+            if first >= 0:
+                ys.append(y)
+                xs += [first, row.rfind(1)]
+        if not ys:
+            return '0 0 0 0'
+        return '%d %d %d %d' % (min(xs), ys[0], max(xs) - min(xs) + 1, ys[-1] - ys[0] + 1)
+
+    x0, y0, x1, y1 = ints(argv[5:9])
+    if cmd == 'count':
+        return dark_count(d, w, x0, y0, x1, y1)
+    if cmd == 'cols':
+        return sum(dark_cols(d, w, x0, y0, x1, y1))
+    if cmd == 'extent':
+        flags = dark_cols(d, w, x0, y0, x1, y1)
+        if 1 not in flags:
+            return '0 -1 -1'
+        return '%d %d %d' % (dark_count(d, w, x0, y0, x1, y1), x0 + flags.index(1),
+                             x0 + len(flags) - 1 - flags[::-1].index(1))
+    if cmd == 'gap':
+        deep = int(argv[9])
+        flags = dark_cols(d, w, x0, y0, x1, y1)
+        best, start, run_at = 0, x0, None
+        for i, f in enumerate(flags + bytearray([1])):
+            if not f and run_at is None:
+                run_at = i
+            elif f and run_at is not None:
+                if i - run_at > best:
+                    best, start = i - run_at, x0 + run_at
+                run_at = None
+        if best == 0:
+            return '0 -1 0'
+        under = dark_count(d, w, start, y1 + 1, start + best - 1, deep)
+        return '%d %d %d' % (best, start + best // 2, under)
+    raise SystemExit('unknown question: ' + cmd)
+
+
+if __name__ == '__main__':
+    print(main(sys.argv))

@@ -9,46 +9,42 @@ make_data
 write_config 1 64 5 2
 write_flat_map 300 300
 
-cd "$WORK/data"
-"$BUILD_DIR/game" >"$WORK/game.out" 2>&1 &
-GAME_PID=$!
-win=$(wait_window Davovaz)
-[ -n "$win" ] || fail "no game window (output: $(cat "$WORK/game.out"))"
-
-read -r w h < <(xdotool getwindowgeometry --shell "$win" | awk -F= '/WIDTH|HEIGHT/{printf "%s ", $2}')
+start_game
+read -r w h < <(xdotool getwindowgeometry --shell "$GAME_WIN" | awk -F= '/WIDTH|HEIGHT/{printf "%s ", $2}')
 [ "$w" = 1024 ] && [ "$h" = 768 ] || fail "window is ${w}x${h}, not 1024x768"
 
-sleep 1
-size=$(shoot "$win" "$WORK/a.gray")
+# the first frames: a white page with the floor, a dark line across the
+# whole width around row 600, and next to nothing above it
+white=0 floor=0 above=0
+page_drawn() {
+    look || return 1
+    white=$(ask stats "$SHOT")
+    floor=$(ask band "$SHOT" 596 612)
+    above=$(ask band "$SHOT" 400 560)
+    python3 -c "import sys; sys.exit(0 if float('$white') > 0.9 else 1)" && [ "$floor" -ge 1000 ] && [ "$above" -le 60 ]
+}
+wait_for 30 page_drawn ||
+    fail "no white page with a floor line: white $white, floor $floor columns, $above columns dark above it"
+cp "$SHOT" "$WORK/a.gray"
+size=$(import -display "$DISPLAY" -window "$GAME_WIN" -format '%w %h' info: 2>/dev/null)
 [ "$size" = "1024 768" ] || fail "screenshot is $size"
-sleep 0.3
-shoot "$win" "$WORK/b.gray" >/dev/null
-
-white=$(python3 "$SOURCE_DIR/tests/e2e/shot.py" stats "$WORK/a.gray" 1024 768)
-python3 -c "import sys; sys.exit(0 if float('$white') > 0.9 else 1)" || fail "page is not white ($white)"
-
-# the floor: a dark line across the whole width around row 600
-floor=$(python3 "$SOURCE_DIR/tests/e2e/shot.py" band "$WORK/a.gray" 1024 768 596 612)
-[ "$floor" -ge 1000 ] || fail "floor line covers only $floor columns"
-above=$(python3 "$SOURCE_DIR/tests/e2e/shot.py" band "$WORK/a.gray" 1024 768 400 560)
-[ "$above" -le 60 ] || fail "$above columns are dark above the floor"
 
 # the jitter lives: the floor band differs between two frames
-changed=$(python3 "$SOURCE_DIR/tests/e2e/shot.py" diff "$WORK/a.gray" "$WORK/b.gray" 1024 768 590 620)
-[ "$changed" -ge 200 ] || fail "floor did not change between frames ($changed pixels)"
+changed=0
+floor_moved() {
+    look || return 1
+    changed=$(python3 "$SHOT_PY" diff "$WORK/a.gray" "$SHOT" 1024 768 590 620)
+    [ "$changed" -ge 200 ]
+}
+wait_for 20 floor_moved || fail "floor did not change between frames ($changed pixels)"
 
-xdotool windowfocus "$win" 2>/dev/null
-sleep 0.3
+# Escape stays down until the game has gone: about 2.5 s of farewell
 start=$(date +%s.%N)
-xdotool keydown Escape
-sleep 0.25
-xdotool keyup Escape
-wait "$GAME_PID"
-rc=$?
-GAME_PID=""
+key_down Escape
+wait_for 30 game_gone || fail "the game did not leave within 30 s of Escape"
 took=$(echo "$(date +%s.%N) - $start" | bc)
-[ "$rc" = 0 ] || fail "game exited with status $rc"
-check_output
+key_up Escape
+game_status_ok
 python3 -c "import sys; t=float('$took'); sys.exit(0 if 2.3 <= t <= 5.0 else 1)" \
     || fail "game took $took s to leave after Escape"
 echo "window ok: white $white, floor $floor columns, $changed pixels changed, left after $took s"
