@@ -16,15 +16,16 @@ start_editor() {
     EDITOR_PID=$!
     GAME_PID=$EDITOR_PID # common.bash's clean-up ends it if the test fails
     EDITOR_WIN=""
-    local end=$((SECONDS + EDITOR_DEADLINE))
-    while [ -z "$EDITOR_WIN" ] && [ "$SECONDS" -lt "$end" ]; do
-        kill -0 "$EDITOR_PID" 2>/dev/null || fail "the editor ended at start: $(cat "$WORK/editor.out")"
-        EDITOR_WIN=$(page_window)
-        [ -n "$EDITOR_WIN" ] || sleep 0.1
-    done
-    [ -n "$EDITOR_WIN" ] || fail "no editor page on the screen (output: $(cat "$WORK/editor.out"))"
+    wait_until "no editor page on the screen" editor_page_found
     # no window manager: the keys go to the window under the pointer
     xdotool mousemove --window "$EDITOR_WIN" 512 700
+}
+
+# the page's window is on the screen (EDITOR_WIN is set); the editor runs
+editor_page_found() {
+    kill -0 "$EDITOR_PID" 2>/dev/null || fail "the editor ended at start: $(cat "$WORK/editor.out")"
+    EDITOR_WIN=$(page_window)
+    [ -n "$EDITOR_WIN" ]
 }
 
 # The window that shows the 1024 x 768 page, once it is on the screen.  In
@@ -48,39 +49,30 @@ full_screen_shown() {
     xwininfo -root -tree 2>/dev/null | grep -q " $size+0+0 "
 }
 
-# polls screenshots of the editor until the command "$@ SHOT" succeeds;
-# fails with MESSAGE when the deadline passes
+# one screenshot of the editor and the command "$@ SHOT" on it; the
+# editor must still be running
+shot_passes() {
+    kill -0 "$EDITOR_PID" 2>/dev/null || fail "the editor ended ($(tail -3 "$WORK/editor.out"))"
+    shoot "$EDITOR_WIN" "$WORK/poll.gray" && "$@" "$WORK/poll.gray"
+}
+
+# waits (wait_for of common.bash) until shot_passes does; fails with
+# MESSAGE when the deadline passes, keeping the last screenshot
 wait_shot() {
     local message=$1
     shift
-    local end=$((SECONDS + EDITOR_DEADLINE))
-    while [ "$SECONDS" -lt "$end" ]; do
-        kill -0 "$EDITOR_PID" 2>/dev/null || fail "$message: the editor ended ($(tail -3 "$WORK/editor.out"))"
-        shoot "$EDITOR_WIN" "$WORK/poll.gray" >/dev/null
-        if "$@" "$WORK/poll.gray"; then
-            cp "$WORK/poll.gray" "$WORK/last.gray"
-            return 0
-        fi
-        sleep 0.1
-    done
+    wait_for "$EDITOR_DEADLINE" shot_passes "$@" && return 0
     # the last screenshot stays in the build folder to be looked at
     [ -f "$WORK/poll.gray" ] && /usr/bin/convert -size 1024x768 -depth 8 "gray:$WORK/poll.gray" \
         "$BUILD_DIR/e2e_editor_failed.png" 2>/dev/null
-    fail "$message (waited $EDITOR_DEADLINE s; last screenshot: $BUILD_DIR/e2e_editor_failed.png)$(editor_said)"
+    fail "$message (waited $(tenths "$WAITED") s; last screenshot: $BUILD_DIR/e2e_editor_failed.png)$(editor_said)"
 }
 
-# polls until the command succeeds (no screenshot)
+# waits until the command succeeds (no screenshot)
 wait_until() {
     local message=$1
     shift
-    local end=$((SECONDS + EDITOR_DEADLINE))
-    while [ "$SECONDS" -lt "$end" ]; do
-        if "$@"; then
-            return 0
-        fi
-        sleep 0.1
-    done
-    fail "$message (waited $EDITOR_DEADLINE s)$(editor_said)"
+    wait_for "$EDITOR_DEADLINE" "$@" || fail "$message (waited $(tenths "$WAITED") s)$(editor_said)"
 }
 
 # the end of what the editor printed, for a failure message
