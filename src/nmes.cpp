@@ -9,6 +9,8 @@
 
 #include <cstdlib>
 
+#include "drawing/pages.h"
+#include "maps/cavedata.h"
 #include "platform/dkfile.h"
 
 ground_nme GROUND_NMES[MAX_GNMES];
@@ -73,7 +75,7 @@ SPAWNING AND TABLE SERVICES
 // the outline of a type folder; a refused file (too many or a negative
 // number of points) leaves the enemy without an outline, a missing one
 // keeps whatever the slot held
-static void load_gnme_outline(ground_nme &nme, const std::string &folder)
+void load_gnme_outline(ground_nme &nme, const std::string &folder)
 {
     Shape &g = nme.graph;
     if (Load_WireData(&g.vertnb, g.X, g.Y, folder) != 0)
@@ -155,4 +157,14 @@ void clear_waypoints(Waypoint *first)
 void copy_ground_nme(const ground_nme &from, ground_nme &to)
 {
     to = from;
+}
+
+#define GNME_VIEW_MARGIN 50 // columns either side of the view
+
+int gnme_on_screen(const ground_nme &nme)
+{
+    if (CAMERA_POSITION - GNME_VIEW_MARGIN < nme.position &&
+        nme.position < CAMERA_POSITION + SCREEN_W_PX + GNME_VIEW_MARGIN)
+        return 1;
+    return 0;
 }

@@ -21,5 +21,11 @@ void copy_ground_nme(const ground_nme &from, ground_nme &to);
 
 // reads a type folder ("...\" + "data.nme") into an enemy record
 void load_gnme_type(ground_nme &nme, const std::string &folder);
+// reads the folder's "mesh.2d" into the record's outline; a missing or
+// refused one is reported in a message box
+void load_gnme_outline(ground_nme &nme, const std::string &folder);
+
+// 1 when the enemy stands within 50 columns of the view, else 0
+int gnme_on_screen(const ground_nme &nme);
 
 #endif

@@ -338,10 +338,3 @@ void manage_GNMEs(BITMAP *bmp)
             update_wreck(bmp, nme);
     }
 }
-
-int gnme_on_screen(const ground_nme &nme)
-{
-    if (CAMERA_POSITION - DRAW_MARGIN < nme.position && nme.position < CAMERA_POSITION + SCREEN_W_PX + DRAW_MARGIN)
-        return 1;
-    return 0;
-}

@@ -16,7 +16,6 @@ int rotate_turret2(TURRET &t, double dest);
 // per-frame update: routes, turrets, destruction, wrecks, drawing, and the
 // count of objectives left in MISSION_COMPLETE
 void manage_GNMEs(BITMAP *bmp);
-int gnme_on_screen(const ground_nme &nme);
 
 // the End-key debugging box of the wreck step; off unless asked for
 extern bool GNME_DEBUG_BOX;

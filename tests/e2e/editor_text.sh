@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# A map named on the command line is found from the folder the editor was
+# started in, although the editor runs in its data folder.  In the text
+# mode a click places a text event and the right button types its text,
+# shown as it is typed, with non-ASCII letters kept as UTF-8; Ctrl+Z and
+# Ctrl+Y undo and redo the typing.
+set -u
+source "$(dirname "$0")/common.bash"
+source "$(dirname "$0")/editor_common.bash"
+
+start_xvfb
+make_data
+mkdir -p "$WORK/elsewhere"
+cp "$WORK/data/map.zkm" "$WORK/default.zkm"
+MAP="$WORK/elsewhere/my.zkm"
+export DAVOVAZ_DATA="$WORK/data"
+
+# the status line under the map, and the typing line above it
+status_shown() { ink_over 100 5 715 500 767 "$1"; }
+typing_shown() { ink_over 60 5 735 700 767 "$1"; }
+
+start_editor "$WORK/elsewhere" --window my.zkm
+skip_intro
+
+key_until 5 "no text mode panel" ink_over 300 724 100 1004 400
+button_until 1 300 300 "no text event placed" ink_over 40 250 300 350 330
+button_until 3 300 300 "typing did not start" typing_shown
+wait_shot "the placed text was not emptied for typing" ink_under 5 250 300 350 330
+xdotool type --delay 60 "Höhle 7 ist tief"
+wait_shot "the text does not show while typed" ink_over 60 340 298 390 330
+xdotool key Return
+wait_shot "the typing line stayed after Enter" ink_under 5 5 735 700 767
+
+# the status line shows for two seconds: S is held until the file is
+# written and the line is seen
+saved_and_said() { [ -s "$MAP" ] && status_shown "$1"; }
+key_until s "S did not write my.zkm and say so" saved_and_said
+[ "$(map_field "$MAP" tevent 0)" = "Höhle 7 ist tief" ] || fail "text event 0 is '$(map_field "$MAP" tevent 0)'"
+cmp -s "$WORK/data/map.zkm" "$WORK/default.zkm" || fail "the data folder's map.zkm was written"
+
+# Ctrl+KEY, then S: the text event 0 saved must read TEXT, and the page
+# must pass CHECK over the end of the long text
+ctrl_then_save() {
+    local k=$1 text=$2
+    shift 2
+    cp "$MAP" "$WORK/prev.zkm"
+    xdotool keydown ctrl
+    key_until "$k" "Ctrl+$k did not act" "$@"
+    xdotool keyup ctrl
+    let_go
+    key_until_true s "S did not save after Ctrl+$k" map_changed "$MAP" "$WORK/prev.zkm"
+    [ "$(map_field "$MAP" tevent 0)" = "$text" ] || fail "after Ctrl+$k text event 0 is '$(map_field "$MAP" tevent 0)'"
+}
+
+# Ctrl+Z: back to the placed event with its first text; Ctrl+Y: again
+ctrl_then_save z "TEST" ink_under 5 340 298 390 330
+ctrl_then_save y "Höhle 7 ist tief" ink_over 60 340 298 390 330
+
+xdotool keydown Escape
+wait_editor_exit
+xdotool keyup Escape
+echo "text ok: my.zkm beside the start folder holds 'Höhle 7 ist tief', undone and redone"

@@ -1,0 +1,909 @@
+// The level editor: its palette of enemy types, the drawing of placed
+// enemies, the editing modes, typed text events, the history of edits, and
+// whole passes of its frame with saving, loading and the question asked
+// before changes are lost.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "drawing/drelkdraw.h"
+#include "editor_frame.h"
+#include "editorutil.h"
+#include "editor_modes.h"
+#include "editor_palette.h"
+#include "editor_undo.h"
+#include "keypress.h"
+#include "maps/cavedata.h"
+#include "nmes.h"
+#include "platform/sysclock.h"
+#include "tevent.h"
+#include "testutil.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// a type folder under wiredata/gnmes of the working folder: a square of
+// side 2 * half with its foot at the origin
+void make_type(const std::string &folder, const std::string &name, int half, bool armed)
+{
+    std::string d = "wiredata/gnmes/" + folder + "/";
+    std::string values = name + "\n100\n0\n0\n500\n" + (armed ? "1" : "0") +
+                         "\n0\n10\n30\n-1.5708\n0.1\n1\n0\n100\n5\n300\n10\n8\n20\n4\n0.1\n0.1\n10\n20\n2\n";
+    dk_write_file(d + "data.nme", values);
+    dk_write_file(d + "mesh.2d", "4\n" + std::to_string(-half) + "\n0\n" + std::to_string(half) + "\n0\n" +
+                                     std::to_string(half) + "\n" + std::to_string(2 * half) + "\n" +
+                                     std::to_string(-half) + "\n" + std::to_string(2 * half) + "\n");
+}
+
+void empty_palette()
+{
+    for (int i = 0; i < PALETTE_MAX; i++)
+        GROUND_NMES_DATABASE[i] = ground_nme{};
+    ENNB = 0;
+    LAST_NME = -1;
+    SELECTED_GNME_TYPE = 0;
+    SELECTED_GNME = 0;
+}
+
+// the editor's world as its start-up leaves it, in a scratch folder
+struct Editor : ::testing::Test
+{
+    fs::path old_dir, dir;
+
+    void SetUp() override
+    {
+        dk_test_allegro();
+        old_dir = fs::current_path();
+        char tmpl[] = "/tmp/dkeditXXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+        fs::current_path(dir);
+        reset();
+    }
+    void TearDown() override
+    {
+        fs::current_path(old_dir);
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+        reset();
+    }
+
+    void reset()
+    {
+        editor_quiet_input();
+        gfx_driver = nullptr;
+        testfont = DKFONT;
+        drelk_grafitti = 64;
+        drelk_error = 1;
+        drelk_text_error = 1;
+        for (int i = 0; i < MAX_GNMES; i++)
+            GROUND_NMES[i] = ground_nme{};
+        empty_palette();
+        kill_all_GNMEs_editor();
+        deactivate_tevents();
+        Set_Ground_Level(600);
+        for (int x = MAX_LEVEL_ENDING; x < TERRAIN_COLUMNS; x++)
+        {
+            GROUND[x] = 600;
+            CEIL[x] = 0;
+        }
+        PLAYER_START[0] = PLAYER_START[1] = PLAYER_FINISH[0] = PLAYER_FINISH[1] = 0;
+        SELECTED_MODE = MODE_LINE;
+        SELECTED_WAYPOINT = 0;
+        CURRENT_TEVENT = 0;
+        edOldX = edOldY = edX = edY = 0;
+        while (typing_active())
+            typing_key(0, KEY_ESC);
+        EDITOR_ASKING = ASK_NONE;
+        edit_touched = false;
+        keys_settling = false;
+        editor_say("");
+        Edit_Level(BACKBUFFER); // forgets the buttons of an earlier test
+        undo_reset();
+        clear_to_color(BACKBUFFER, dk_white());
+    }
+
+    // a palette of two armed types and one unarmed
+    void three_types()
+    {
+        make_type("gun", "gun", 10, true);
+        make_type("box", "box", 15, false);
+        make_type("aaa", "aaa", 20, true);
+        load_all_gnmes();
+    }
+
+    // one pass of the mode with the pointer at (x, y) and these buttons
+    void pass(int x, int y, int buttons)
+    {
+        mouse_x = x;
+        mouse_y = y;
+        mouse_b = buttons;
+        clear_to_color(BACKBUFFER, dk_white());
+        Edit_Level(BACKBUFFER);
+    }
+
+    void press(int k)
+    {
+        key[k] = 1;
+        Edit_Level(BACKBUFFER);
+        key[k] = 0;
+        Edit_Level(BACKBUFFER);
+    }
+
+    // one pass of the whole frame; its answer
+    bool frame()
+    {
+        return editor_frame(BACKBUFFER);
+    }
+
+    bool frame_with_key(int k)
+    {
+        key[k] = 1;
+        bool go_on = frame();
+        key[k] = 0;
+        return go_on && frame();
+    }
+};
+
+/*
+==============================================================================
+
+PALETTE
+
+==============================================================================
+*/
+
+TEST_F(Editor, PaletteHoldsEveryVisibleTypeFolderSorted)
+{
+    make_type("zeta", "zeta", 10, true);
+    make_type("alpha", "alpha", 12, false);
+    make_type(".hidden", "hidden", 10, true);
+    dk_write_file("wiredata/gnmes/plainfile", "not a type\n");
+    load_all_gnmes();
+
+    ASSERT_EQ(ENNB, 2);
+    EXPECT_EQ(LAST_NME, 1);
+    EXPECT_STREQ(GROUND_NMES_DATABASE[0].name, "alpha");
+    EXPECT_STREQ(GROUND_NMES_DATABASE[1].name, "zeta");
+    for (int i = 0; i < 2; i++)
+    {
+        const ground_nme &e = GROUND_NMES_DATABASE[i];
+        EXPECT_TRUE(e.alive);
+        EXPECT_EQ(e.position, 0.0);
+        EXPECT_FALSE(e.istarget);
+        for (int w = 0; w < 10; w++)
+        {
+            EXPECT_EQ(e.waypoints[w].px, -1.0);
+            EXPECT_EQ(e.waypoints[w].wait, 0);
+        }
+        EXPECT_EQ(e.graph.vertnb, 4);
+        EXPECT_GT(e.graph.minradius, 0.0);
+    }
+    EXPECT_TRUE(GROUND_NMES_DATABASE[1].armed);
+    EXPECT_EQ(SELECTED_GNME_TYPE, 0);
+    EXPECT_EQ(SELECTED_GNME, 0);
+}
+
+TEST_F(Editor, PaletteOfNoFolderIsEmpty)
+{
+    load_all_gnmes();
+    EXPECT_EQ(ENNB, 0);
+    EXPECT_EQ(LAST_NME, -1);
+}
+
+TEST_F(Editor, PaletteStopsAtItsCapacity)
+{
+    for (int i = 0; i < PALETTE_MAX + 3; i++)
+        make_type("t" + std::to_string(1000 + i), "t" + std::to_string(1000 + i), 5, false);
+    load_all_gnmes();
+    EXPECT_EQ(ENNB, PALETTE_MAX);
+    EXPECT_EQ(LAST_NME, PALETTE_MAX - 1);
+}
+
+TEST_F(Editor, ShippedTypesAllLoad)
+{
+    fs::current_path(DK_SOURCE_DIR "/data");
+    load_all_gnmes();
+    fs::current_path(dir);
+    EXPECT_EQ(ENNB, 7);
+    for (int i = 0; i < ENNB; i++)
+    {
+        EXPECT_GT(GROUND_NMES_DATABASE[i].graph.vertnb, 2) << GROUND_NMES_DATABASE[i].name;
+        if (i > 0)
+        {
+            EXPECT_LT(std::strcmp(GROUND_NMES_DATABASE[i - 1].name, GROUND_NMES_DATABASE[i].name), 0);
+        }
+    }
+}
+
+TEST_F(Editor, EditorsKillAllClearsSlotsAndPalette)
+{
+    three_types();
+    GROUND_NMES[5].alive = true;
+    GROUND_NMES[5].istarget = true;
+    kill_all_GNMEs_editor();
+    for (int i = 0; i < PALETTE_MAX; i++)
+        EXPECT_FALSE(GROUND_NMES_DATABASE[i].alive);
+    EXPECT_FALSE(GROUND_NMES[5].alive);
+    EXPECT_TRUE(GROUND_NMES[5].dead);
+    EXPECT_FALSE(GROUND_NMES[5].istarget);
+    EXPECT_EQ(free_gnme(), 0);
+}
+
+/*
+==============================================================================
+
+DRAWING PLACED ENEMIES
+
+==============================================================================
+*/
+
+TEST_F(Editor, PlacedEnemiesAreDrawnInTheirWindowOnly)
+{
+    // 120 pixels wide: still on the page with its foot 49 columns off it
+    make_type("wide", "wide", 60, false);
+    load_all_gnmes();
+    CAMERA_POSITION = 1000;
+    auto ink_of = [&](double position) {
+        GROUND_NMES[0] = GROUND_NMES_DATABASE[0];
+        GROUND_NMES[0].position = position;
+        clear_to_color(BACKBUFFER, dk_white());
+        draw_gnmes(BACKBUFFER);
+        return dk_count_not(BACKBUFFER, dk_white());
+    };
+    EXPECT_EQ(ink_of(CAMERA_POSITION - 50), 0);
+    EXPECT_GT(ink_of(CAMERA_POSITION - 49), 0);
+    EXPECT_GT(ink_of(CAMERA_POSITION + 1073), 0);
+    EXPECT_EQ(ink_of(CAMERA_POSITION + 1074), 0);
+
+    // where it stands: on the ground line under it
+    GROUND[1500] = 400;
+    ink_of(1500);
+    EXPECT_GT(dk_count_not(BACKBUFFER, dk_white(), 430, 270, 570, 405), 100);
+    EXPECT_EQ(dk_count_not(BACKBUFFER, dk_white(), 0, 420, 1023, 767), 0);
+
+    // a slot that is not alive is not drawn
+    GROUND_NMES[0].alive = false;
+    clear_to_color(BACKBUFFER, dk_white());
+    draw_gnmes(BACKBUFFER);
+    EXPECT_EQ(dk_count_not(BACKBUFFER, dk_white()), 0);
+}
+
+TEST_F(Editor, OnlyArmedEnemiesShowTheirBarrel)
+{
+    three_types();
+    // "gun" is armed: its barrel, 30 px long from 10 px over the ground,
+    // keeps the angle 0 it was loaded with and points along +x
+    GROUND_NMES[0] = GROUND_NMES_DATABASE[2]; // aaa, box, gun
+    ASSERT_STREQ(GROUND_NMES[0].name, "gun");
+    GROUND_NMES[0].position = 300;
+    draw_gnmes(BACKBUFFER);
+    int barrel = dk_count_not(BACKBUFFER, dk_white(), 313, 586, 332, 596);
+    EXPECT_GT(barrel, 10);
+
+    GROUND_NMES[0].armed = false;
+    clear_to_color(BACKBUFFER, dk_white());
+    draw_gnmes(BACKBUFFER);
+    EXPECT_EQ(dk_count_not(BACKBUFFER, dk_white(), 313, 586, 332, 596), 0);
+}
+
+/*
+==============================================================================
+
+MODES
+
+==============================================================================
+*/
+
+TEST_F(Editor, ModeKeysAndLabels)
+{
+    struct { int key, mode; const char *label; } table[] = {
+        {KEY_1, 0, " 1 Pixel"},     {KEY_2, 1, " Line "},           {KEY_0, 3, " End of Map"},
+        {KEY_3, 4, " Ground NMES "}, {KEY_9, 5, " Waypoints "},     {KEY_4, 6, " Player Positions"},
+        {KEY_5, 7, " Onscreen Text "}};
+    for (const auto &t : table)
+    {
+        key[t.key] = 1;
+        select_mode_keys();
+        key[t.key] = 0;
+        EXPECT_EQ(SELECTED_MODE, t.mode);
+        EXPECT_STREQ(mode_label(t.mode), t.label);
+    }
+    EXPECT_EQ(mode_label(2), nullptr);
+    for (int k : {KEY_6, KEY_7, KEY_8})
+    {
+        key[k] = 1;
+        select_mode_keys();
+        key[k] = 0;
+        EXPECT_EQ(SELECTED_MODE, 7);
+    }
+    // 3 and 5 together: 5 is tested later and wins
+    SELECTED_MODE = 4;
+    key[KEY_3] = key[KEY_5] = 1;
+    select_mode_keys();
+    EXPECT_EQ(SELECTED_MODE, 7);
+}
+
+TEST_F(Editor, PixelModeSetsTheColumnUnderThePointer)
+{
+    SELECTED_MODE = MODE_PIXEL;
+    CAMERA_POSITION = 100;
+    pass(10, 300, 1);
+    EXPECT_EQ(GROUND[110], 300);
+    EXPECT_EQ(CEIL[110], 0);
+    EXPECT_EQ(GROUND[111], 600);
+    pass(10, 250, 2);
+    EXPECT_EQ(CEIL[110], 250);
+    EXPECT_EQ(GROUND[110], 300);
+}
+
+TEST_F(Editor, LineModeDrawsAGapFreeProfile)
+{
+    SELECTED_MODE = MODE_LINE;
+    CAMERA_POSITION = 2000;
+    pass(100, 500, 0);
+    pass(300, 300, 1); // the button follows the pointer from (100, 500)
+    for (int x = 100; x <= 300; x++)
+        EXPECT_NEAR(GROUND[2000 + x], 500 - (x - 100), 1) << x;
+    EXPECT_EQ(GROUND[2099], 600);
+    EXPECT_EQ(GROUND[2301], 600);
+    pass(400, 100, 2);
+    EXPECT_EQ(CEIL[2300], 300);
+    EXPECT_EQ(CEIL[2400], 100);
+    EXPECT_EQ(edOldX, 300);
+    EXPECT_EQ(edX, 400);
+}
+
+TEST_F(Editor, EndOfMapModeAtTheFarthestCamera)
+{
+    SELECTED_MODE = MODE_END;
+    CAMERA_POSITION = DEFAULT_LEVEL_ENDING;
+    pass(1023, 300, 1);
+    EXPECT_EQ(LEVEL_ENDING, 262143);
+    EXPECT_EQ(editor_status(), "");
+    CAMERA_POSITION = 4000;
+    pass(500, 300, 1);
+    EXPECT_EQ(LEVEL_ENDING, 4500);
+}
+
+TEST_F(Editor, EnemyModePlacesMarksAndRemoves)
+{
+    three_types();
+    SELECTED_MODE = MODE_NMES;
+    CAMERA_POSITION = 1000;
+
+    // Up from 0 keeps 0, Down stops at the last entry
+    press(KEY_UP);
+    EXPECT_EQ(SELECTED_GNME_TYPE, 0);
+    for (int i = 0; i < 5; i++)
+        press(KEY_DOWN);
+    EXPECT_EQ(SELECTED_GNME_TYPE, LAST_NME);
+
+    press(KEY_RIGHT);
+    press(KEY_RIGHT);
+    EXPECT_EQ(SELECTED_GNME, 2);
+    pass(200, 300, 1);
+    pass(250, 300, 1); // dragging moves it
+    pass(250, 300, 0);
+    ground_nme &e = GROUND_NMES[2];
+    EXPECT_TRUE(e.alive);
+    EXPECT_EQ(e.position, 1250.0);
+    EXPECT_STREQ(e.name, GROUND_NMES_DATABASE[LAST_NME].name);
+
+    // End marks it as an objective, and the panel says so
+    press(KEY_END);
+    EXPECT_TRUE(e.istarget);
+    int marked = dk_count_not(BACKBUFFER, dk_white(), SCREEN_W_PX - 299, 310, SCREEN_W_PX - 21, 345);
+    EXPECT_GT(marked, 50);
+
+    // a new click places a fresh copy: no objective, empty route
+    e.waypoints[0].px = 1400;
+    pass(260, 300, 1);
+    EXPECT_FALSE(e.istarget);
+    EXPECT_EQ(e.waypoints[0].px, -1.0);
+    pass(260, 300, 0);
+    EXPECT_EQ(dk_count_not(BACKBUFFER, dk_white(), SCREEN_W_PX - 299, 310, SCREEN_W_PX - 21, 345), 0);
+
+    // a click inside the panel places nothing
+    pass(SCREEN_W_PX - 100, 200, 1);
+    EXPECT_EQ(e.position, 1260.0);
+    pass(SCREEN_W_PX - 20, 400, 1); // its corner counts as inside
+    EXPECT_EQ(e.position, 1260.0);
+    pass(0, 0, 0);
+
+    press(KEY_DEL);
+    EXPECT_FALSE(e.alive);
+
+    // slots stop at 0 and 99
+    for (int i = 0; i < 5; i++)
+        press(KEY_LEFT);
+    EXPECT_EQ(SELECTED_GNME, 0);
+    for (int i = 0; i < 120; i++)
+        press(KEY_RIGHT);
+    EXPECT_EQ(SELECTED_GNME, 99);
+}
+
+TEST_F(Editor, EnemyModeWithAnEmptyPalettePlacesNothing)
+{
+    SELECTED_MODE = MODE_NMES;
+    pass(200, 300, 1);
+    EXPECT_EQ(SELECTED_GNME_TYPE, -1);
+    for (int i = 0; i < MAX_GNMES; i++)
+        EXPECT_FALSE(GROUND_NMES[i].alive);
+    EXPECT_GT(dk_count_not(BACKBUFFER, dk_white(), PANEL_X0 + 1, PANEL_Y0 + 1, PANEL_X1 - 1, 160), 50);
+}
+
+TEST_F(Editor, SelectionMarkCirclesTheSlotEvenWhenRemoved)
+{
+    three_types();
+    SELECTED_MODE = MODE_NMES;
+    pass(300, 300, 1);
+    pass(300, 300, 0);
+    press(KEY_DEL);
+    clear_to_color(BACKBUFFER, dk_white());
+    Edit_Level(BACKBUFFER);
+    // a circle of the slot's minradius round its foot at (300, 600)
+    int r = (int)GROUND_NMES[0].graph.minradius;
+    ASSERT_GT(r, 3);
+    EXPECT_GT(dk_count_not(BACKBUFFER, dk_white(), 300 + r - 2, 596, 300 + r + 6, 606), 0);
+    EXPECT_GT(dk_count_not(BACKBUFFER, dk_white(), 296, 600 - r - 2, 306, 600 - r + 6), 0);
+    EXPECT_EQ(dk_count_not(BACKBUFFER, dk_white(), 0, 0, 200, 767), 0);
+}
+
+TEST_F(Editor, WaypointModeSetsRoutesAndLabelsThem)
+{
+    three_types();
+    SELECTED_MODE = MODE_NMES;
+    pass(700, 300, 1);
+    pass(700, 300, 0);
+    SELECTED_MODE = MODE_WAYPOINTS;
+
+    press(KEY_UP);
+    press(KEY_UP);
+    EXPECT_EQ(SELECTED_WAYPOINT, 2);
+    pass(400, 300, 1);
+    pass(400, 300, 0);
+    EXPECT_EQ(GROUND_NMES[0].waypoints[2].px, 400.0);
+    EXPECT_EQ(GROUND_NMES[0].waypoints[2].wait, 0);
+    // "W2" stands on the ground line under the stop
+    EXPECT_GT(dk_count_not(BACKBUFFER, dk_white(), 370, 600, 430, 650), 20);
+
+    // an empty stop (-1) or one at 0 shows no label
+    GROUND_NMES[0].waypoints[2].px = 0;
+    clear_to_color(BACKBUFFER, dk_white());
+    Edit_Level(BACKBUFFER);
+    EXPECT_EQ(dk_count_not(BACKBUFFER, dk_white(), 0, 600, 500, 650), 0);
+
+    // a click in the panel sets nothing; the stops stop at 0 and 9
+    pass(SCREEN_W_PX - 100, 200, 1);
+    EXPECT_EQ(GROUND_NMES[0].waypoints[2].px, 0.0);
+    pass(0, 0, 0);
+    for (int i = 0; i < 12; i++)
+        press(KEY_UP);
+    EXPECT_EQ(SELECTED_WAYPOINT, 9);
+    for (int i = 0; i < 12; i++)
+        press(KEY_DOWN);
+    EXPECT_EQ(SELECTED_WAYPOINT, 0);
+
+    // Del removes the enemy being routed
+    press(KEY_DEL);
+    EXPECT_FALSE(GROUND_NMES[0].alive);
+}
+
+TEST_F(Editor, PositionModeSetsStartAndGoal)
+{
+    SELECTED_MODE = MODE_POSITIONS;
+    CAMERA_POSITION = 3000;
+    pass(100, 200, 1);
+    EXPECT_EQ(PLAYER_START[0], 3100.0);
+    EXPECT_EQ(PLAYER_START[1], 200.0);
+    pass(700, 350, 2);
+    EXPECT_EQ(PLAYER_FINISH[0], 3700.0);
+    EXPECT_EQ(PLAYER_FINISH[1], 350.0);
+    // both markers drawn: the goal's ring of ten strokes is the darker
+    EXPECT_GT(dk_count_not(BACKBUFFER, dk_white(), 80, 180, 120, 260), 20);
+    EXPECT_GT(dk_count_not(BACKBUFFER, dk_white(), 680, 330, 720, 410), 20);
+}
+
+/*
+==============================================================================
+
+TEXT EVENTS
+
+==============================================================================
+*/
+
+TEST_F(Editor, TextModePlacesEvenInsideThePanel)
+{
+    SELECTED_MODE = MODE_TEXT;
+    CAMERA_POSITION = 500;
+    press(KEY_UP);
+    press(KEY_UP);
+    EXPECT_EQ(CURRENT_TEVENT, 2);
+    pass(SCREEN_W_PX - 100, 200, 1);
+    EXPECT_TRUE(TEVENTS[2].active);
+    EXPECT_EQ(TEVENTS[2].position, 500.0 + SCREEN_W_PX - 100);
+    EXPECT_EQ(TEVENTS[2].py, 200.0);
+    EXPECT_STREQ(TEVENTS[2].string, "TEST");
+    pass(0, 0, 0);
+    press(KEY_DEL);
+    EXPECT_FALSE(TEVENTS[2].active);
+    for (int i = 0; i < 5; i++)
+        press(KEY_DOWN);
+    EXPECT_EQ(CURRENT_TEVENT, 0);
+}
+
+TEST_F(Editor, TypingAText)
+{
+    SELECTED_MODE = MODE_TEXT;
+    pass(300, 300, 2);
+    ASSERT_TRUE(typing_active());
+    EXPECT_STREQ(TEVENTS[0].string, "");
+    EXPECT_EQ(typing_key('a', KEY_A), TYPING_GOES_ON);
+    typing_key('b', KEY_B);
+    typing_key(0xE9, 0);    // é, two bytes
+    typing_key(0x1F600, 0); // four bytes
+    typing_key(0, KEY_LEFT); // no character: ignored
+    EXPECT_STREQ(TEVENTS[0].string, "ab\xC3\xA9\xF0\x9F\x98\x80");
+    typing_key(8, KEY_BACKSPACE);
+    EXPECT_STREQ(TEVENTS[0].string, "ab\xC3\xA9");
+    typing_key(8, KEY_BACKSPACE);
+    EXPECT_STREQ(TEVENTS[0].string, "ab");
+    EXPECT_EQ(typing_key('\r', KEY_ENTER), TYPING_ENDED);
+    EXPECT_FALSE(typing_active());
+    EXPECT_STREQ(TEVENTS[0].string, "ab");
+
+    // the button still held after Enter starts nothing; a new press does
+    pass(300, 300, 2);
+    EXPECT_FALSE(typing_active());
+    pass(300, 300, 0);
+    pass(300, 300, 2);
+    EXPECT_TRUE(typing_active());
+    typing_key('x', KEY_X);
+    EXPECT_EQ(typing_key(27, KEY_ESC), TYPING_CANCELLED);
+    EXPECT_STREQ(TEVENTS[0].string, "ab"); // Escape puts the old text back
+}
+
+TEST_F(Editor, TypedTextStopsAt253Bytes)
+{
+    typing_begin(4);
+    for (int i = 0; i < 260; i++)
+        typing_key('k', KEY_K);
+    EXPECT_EQ(std::strlen(TEVENTS[4].string), 253u);
+    typing_key('\r', KEY_ENTER);
+
+    // a character that would not fit whole is left out
+    typing_begin(5);
+    for (int i = 0; i < 252; i++)
+        typing_key('k', KEY_K);
+    EXPECT_FALSE(utf8_append(TEVENTS[5].string, TEVENT_BYTES_MAX, 0xE9));
+    typing_key(0xE9, 0);
+    EXPECT_EQ(std::strlen(TEVENTS[5].string), 252u);
+    typing_key('\r', KEY_ENTER);
+}
+
+TEST_F(Editor, TypedTextShowsWhileTyping)
+{
+    SELECTED_MODE = MODE_TEXT;
+    pass(300, 300, 1);
+    pass(300, 300, 0);
+    pass(300, 300, 2);
+    typing_key('W', KEY_W);
+    typing_key('W', KEY_W);
+    typing_key('W', KEY_W);
+    clear_to_color(BACKBUFFER, dk_white());
+    editor_frame(BACKBUFFER);
+    // the line under the map, and the text where the event stands
+    EXPECT_GT(dk_count_not(BACKBUFFER, dk_white(), 0, SCREEN_H_PX - 35, 200, SCREEN_H_PX - 1), 30);
+    EXPECT_GT(dk_count_not(BACKBUFFER, dk_white(), 260, 300, 340, 325), 30);
+    typing_key('\r', KEY_ENTER);
+}
+
+/*
+==============================================================================
+
+HISTORY
+
+==============================================================================
+*/
+
+TEST_F(Editor, UndoAndRedoOfOneDrag)
+{
+    SELECTED_MODE = MODE_LINE;
+    pass(100, 500, 0);
+    frame();
+    pass(100, 500, 1);
+    pass(200, 400, 1);
+    pass(300, 300, 1);
+    EXPECT_TRUE(edit_touched);
+    EXPECT_TRUE(undo_commit());
+    EXPECT_EQ(undo_count(), 1u);
+    EXPECT_EQ(GROUND[300], 300);
+
+    EXPECT_TRUE(undo_step());
+    EXPECT_EQ(GROUND[300], 600);
+    EXPECT_EQ(GROUND[200], 600);
+    EXPECT_EQ(redo_count(), 1u);
+    EXPECT_TRUE(redo_step());
+    EXPECT_EQ(GROUND[300], 300);
+    EXPECT_EQ(GROUND[200], 400);
+    EXPECT_FALSE(redo_step());
+
+    // a new edit after an undo drops what could be redone
+    EXPECT_TRUE(undo_step());
+    GROUND[50] = 10;
+    EXPECT_TRUE(undo_commit());
+    EXPECT_EQ(redo_count(), 0u);
+    EXPECT_FALSE(redo_step());
+    EXPECT_TRUE(undo_step());
+    EXPECT_EQ(GROUND[50], 600);
+    EXPECT_FALSE(undo_step());
+}
+
+TEST_F(Editor, UndoBringsBackEnemiesTextsAndPositions)
+{
+    three_types();
+    SELECTED_MODE = MODE_NMES;
+    pass(100, 300, 1);
+    pass(100, 300, 0);
+    undo_commit();
+    TEVENTS[3].active = true;
+    std::strcpy(TEVENTS[3].string, "hello");
+    PLAYER_START[0] = 777;
+    LEVEL_ENDING = 9000;
+    undo_commit();
+    press(KEY_DEL);
+    undo_commit();
+    ASSERT_EQ(undo_count(), 3u);
+
+    undo_step();
+    EXPECT_TRUE(GROUND_NMES[0].alive);
+    undo_step();
+    EXPECT_FALSE(TEVENTS[3].active);
+    EXPECT_EQ(PLAYER_START[0], 0.0);
+    EXPECT_EQ(LEVEL_ENDING, DEFAULT_LEVEL_ENDING);
+    EXPECT_TRUE(GROUND_NMES[0].alive);
+    undo_step();
+    EXPECT_FALSE(GROUND_NMES[0].alive);
+    redo_step();
+    redo_step();
+    EXPECT_STREQ(TEVENTS[3].string, "hello");
+    EXPECT_EQ(LEVEL_ENDING, 9000);
+}
+
+TEST_F(Editor, HundredStepsOfALongMapStaySmall)
+{
+    // a full-length cave of varied rock
+    for (int x = 0; x < TERRAIN_COLUMNS; x++)
+    {
+        GROUND[x] = (short)(550 + 60 * std::sin(x / 97.0) + (x * 7919 % 13));
+        CEIL[x] = (short)(80 + 50 * std::sin(x / 131.0));
+    }
+    LEVEL_ENDING = MAX_LEVEL_ENDING;
+    undo_reset();
+    for (int i = 0; i < 100; i++)
+    {
+        for (int x = 0; x < 200; x++)
+            GROUND[i * 2500 + x] = (short)(300 + i);
+        ASSERT_TRUE(undo_commit());
+    }
+    EXPECT_EQ(undo_count(), 100u);
+    // a step of 200 columns is about one kilobyte, not the 2 MB map
+    EXPECT_LT(undo_bytes(), 100u * 4096);
+    for (int i = 0; i < 100; i++)
+        ASSERT_TRUE(undo_step());
+    EXPECT_FALSE(undo_step());
+    EXPECT_EQ(GROUND[0], 550);
+    EXPECT_EQ(GROUND[99 * 2500 + 10], (short)(550 + 60 * std::sin((99 * 2500 + 10) / 97.0) + ((99 * 2500 + 10) * 7919 % 13)));
+}
+
+TEST_F(Editor, TheOldestStepsGoPastTheLimit)
+{
+    for (int i = 0; i < UNDO_STEPS_MAX + 5; i++)
+    {
+        GROUND[i] = 1;
+        undo_commit();
+    }
+    EXPECT_EQ(undo_count(), (size_t)UNDO_STEPS_MAX);
+}
+
+/*
+==============================================================================
+
+WHOLE PASSES
+
+==============================================================================
+*/
+
+TEST_F(Editor, EscapeLeavesAMapWithoutChanges)
+{
+    editor_open("map.zkm", "map.zkm");
+    EXPECT_EQ(editor_status(), "New map map.zkm");
+    EXPECT_TRUE(frame());
+    key[KEY_ESC] = 1;
+    EXPECT_FALSE(frame());
+    EXPECT_EQ(EDITOR_ASKING, ASK_NONE);
+}
+
+TEST_F(Editor, EscapeAsksBeforeChangesAreLost)
+{
+    editor_open("map.zkm", "map.zkm");
+    SELECTED_MODE = MODE_PIXEL;
+    pass(10, 300, 1);
+    mouse_b = 0;
+    EXPECT_TRUE(editor_unsaved());
+
+    key[KEY_ESC] = 1;
+    EXPECT_TRUE(frame());
+    EXPECT_EQ(EDITOR_ASKING, ASK_LEAVE);
+    EXPECT_TRUE(frame()); // Escape still held: not yet an answer
+    key[KEY_ESC] = 0;
+    EXPECT_TRUE(frame());
+    // Escape again: go back to editing
+    key[KEY_ESC] = 1;
+    EXPECT_TRUE(frame());
+    EXPECT_EQ(EDITOR_ASKING, ASK_NONE);
+    key[KEY_ESC] = 0;
+    EXPECT_TRUE(frame());
+    EXPECT_EQ(GROUND[10], 300);
+
+    // Escape, then N: leave without saving
+    key[KEY_ESC] = 1;
+    EXPECT_TRUE(frame());
+    key[KEY_ESC] = 0;
+    key[KEY_N] = 1;
+    EXPECT_FALSE(frame());
+    EXPECT_FALSE(fs::exists("map.zkm"));
+}
+
+TEST_F(Editor, SaveAndLeaveWritesTheMap)
+{
+    editor_open("map.zkm", "map.zkm");
+    GROUND[40] = 444;
+    sys_close_requested = 1; // the window's close button
+    EXPECT_TRUE(frame());
+    EXPECT_EQ(EDITOR_ASKING, ASK_LEAVE);
+    // a click on the first button
+    mouse_x = SCREEN_W_PX / 2;
+    mouse_y = 190 + 90 + 20;
+    mouse_b = 1;
+    EXPECT_FALSE(frame());
+    ASSERT_TRUE(fs::exists("map.zkm"));
+    GROUND[40] = 600;
+    ASSERT_EQ(load_map_file("map.zkm", nullptr), 0);
+    EXPECT_EQ(GROUND[40], 444);
+}
+
+TEST_F(Editor, SaveShowsTheStatusAndClearsTheChanges)
+{
+    editor_open("map.zkm", "map.zkm");
+    GROUND[40] = 444;
+    EXPECT_TRUE(frame_with_key(KEY_S));
+    EXPECT_EQ(editor_status(), "Saved map.zkm");
+    EXPECT_FALSE(editor_unsaved());
+    key[KEY_ESC] = 1;
+    EXPECT_FALSE(frame());
+}
+
+TEST_F(Editor, AFailedSaveSaysWhyAndKeepsTheEditorOpen)
+{
+    fs::create_directory("locked");
+    editor_open("locked/gone/map.zkm", "locked/gone/map.zkm");
+    GROUND[40] = 444;
+    EXPECT_TRUE(frame_with_key(KEY_S));
+    EXPECT_EQ(editor_status().rfind("Cannot save map locked/gone/map.zkm: ", 0), 0u) << editor_status();
+    // save and leave: the save fails, so the editor stays
+    key[KEY_ESC] = 1;
+    EXPECT_TRUE(frame());
+    key[KEY_ESC] = 0;
+    key[KEY_S] = 1;
+    EXPECT_TRUE(frame());
+    EXPECT_EQ(EDITOR_ASKING, ASK_NONE);
+    EXPECT_EQ(GROUND[40], 444);
+}
+
+TEST_F(Editor, LoadAsksThenReloadsOnlyTheFilesEnemies)
+{
+    three_types();
+    editor_open("map.zkm", "map.zkm");
+    SELECTED_MODE = MODE_NMES;
+    pass(100, 300, 1);
+    pass(100, 300, 0);
+    EXPECT_TRUE(frame_with_key(KEY_S));
+    ASSERT_TRUE(GROUND_NMES[0].alive);
+
+    // a second enemy, not saved
+    press(KEY_RIGHT);
+    pass(400, 300, 1);
+    pass(400, 300, 0);
+    EXPECT_TRUE(GROUND_NMES[1].alive);
+    key[KEY_L] = 1;
+    EXPECT_TRUE(frame());
+    EXPECT_EQ(EDITOR_ASKING, ASK_LOAD);
+    key[KEY_L] = 0;
+    key[KEY_N] = 1;
+    EXPECT_TRUE(frame());
+    key[KEY_N] = 0;
+    EXPECT_EQ(EDITOR_ASKING, ASK_NONE);
+    EXPECT_EQ(editor_status(), "Loaded map.zkm");
+    EXPECT_TRUE(GROUND_NMES[0].alive);
+    EXPECT_FALSE(GROUND_NMES[1].alive);
+    EXPECT_FALSE(editor_unsaved());
+    EXPECT_EQ(undo_count(), 0u);
+}
+
+TEST_F(Editor, ADamagedMapSaysWhy)
+{
+    dk_write_file("bad.zkm", "this is no map");
+    editor_open("bad.zkm", "bad.zkm");
+    EXPECT_EQ(editor_status(), "Cannot load map bad.zkm: not a compressed map");
+    EXPECT_FALSE(editor_unsaved());
+}
+
+TEST_F(Editor, UndoKeysInTheFrame)
+{
+    editor_open("map.zkm", "map.zkm");
+    SELECTED_MODE = MODE_PIXEL;
+    pass(10, 300, 1);
+    mouse_b = 0;
+    frame(); // the edit is finished: one step
+    EXPECT_EQ(undo_count(), 1u);
+    key[KEY_LCONTROL] = 1;
+    EXPECT_TRUE(frame_with_key(KEY_Z));
+    EXPECT_EQ(GROUND[10], 600);
+    EXPECT_EQ(editor_status(), "Undone");
+    EXPECT_TRUE(frame_with_key(KEY_Y));
+    EXPECT_EQ(GROUND[10], 300);
+    EXPECT_EQ(editor_status(), "Redone");
+    EXPECT_TRUE(frame_with_key(KEY_Y));
+    EXPECT_EQ(editor_status(), "Nothing to redo");
+    key[KEY_LCONTROL] = 0;
+    // Z alone is no command
+    EXPECT_TRUE(frame_with_key(KEY_Z));
+    EXPECT_EQ(GROUND[10], 300);
+}
+
+TEST_F(Editor, KeysTypedIntoATextAreNoCommands)
+{
+    editor_open("map.zkm", "map.zkm");
+    SELECTED_MODE = MODE_TEXT;
+    typing_begin(0);
+    typing_key('1', KEY_1);
+    typing_key('\r', KEY_ENTER);
+    // the 1 still held when the text ends does not choose a mode
+    key[KEY_1] = 1;
+    frame();
+    frame();
+    EXPECT_EQ(SELECTED_MODE, MODE_TEXT);
+    key[KEY_1] = 0;
+    frame();
+    key[KEY_1] = 1;
+    frame();
+    EXPECT_EQ(SELECTED_MODE, MODE_PIXEL);
+    EXPECT_EQ(undo_count(), 1u); // the typed text is one step
+}
+
+TEST_F(Editor, FramePaintsHeaderTerrainAndModeLabel)
+{
+    editor_open("map.zkm", "map.zkm");
+    frame();
+    EXPECT_GT(dk_count_not(BACKBUFFER, dk_white(), 0, 5, 400, 90), 200);
+    EXPECT_GT(dk_count_not(BACKBUFFER, dk_white(), 0, 596, 1023, 610), 1000);
+    // the level end marker: with the camera 500 short of the end
+    CAMERA_POSITION = LEVEL_ENDING - 500;
+    frame();
+    EXPECT_GT(dk_count_not(BACKBUFFER, dk_white(), 498, 300, 505, 500), 150);
+    // the camera stops at the farthest default level
+    CAMERA_POSITION = 300000;
+    frame();
+    EXPECT_EQ(CAMERA_POSITION, DEFAULT_LEVEL_ENDING);
+}
+
+} // namespace
