@@ -257,13 +257,15 @@ static bool ctrl_held()
     return key[KEY_LCONTROL] || key[KEY_RCONTROL];
 }
 
-// S, L and the history keys; false when the editor is to end
+// S, L and the history keys; false when the editor is to end.  S and L act
+// on the held state: holding S saves again in every pass, holding L
+// reloads in every pass (after the question, when there are changes).
 static bool command_keys()
 {
     select_mode_keys();
-    if (key_event(KEY_S))
+    if (key[KEY_S])
         editor_save();
-    if (key_event(KEY_L) && !request(ASK_LOAD))
+    if (key[KEY_L] && !request(ASK_LOAD))
         return false;
 
     bool z = key_event(KEY_Z), y = key_event(KEY_Y);

@@ -792,6 +792,32 @@ TEST_F(Editor, SaveShowsTheStatusAndClearsTheChanges)
     EXPECT_FALSE(frame());
 }
 
+TEST_F(Editor, SaveAndLoadActEveryPassTheKeyIsHeld)
+{
+    editor_open("map.zkm", "map.zkm");
+    GROUND[40] = 444;
+    key[KEY_S] = 1;
+    EXPECT_TRUE(frame());
+    ASSERT_TRUE(fs::exists("map.zkm"));
+    fs::remove("map.zkm");
+    EXPECT_TRUE(frame()); // still held: saved again
+    EXPECT_TRUE(fs::exists("map.zkm"));
+    key[KEY_S] = 0;
+    fs::remove("map.zkm");
+    EXPECT_TRUE(frame());
+    EXPECT_FALSE(fs::exists("map.zkm"));
+
+    // L held: the map is read again in every pass
+    ASSERT_EQ(save_map_file("map.zkm", nullptr), 0);
+    key[KEY_L] = 1;
+    EXPECT_TRUE(frame());
+    EXPECT_EQ(EDITOR_ASKING, ASK_NONE); // nothing changed: no question
+    GROUND[40] = 500; // a change between two passes: the question comes first
+    EXPECT_TRUE(frame());
+    EXPECT_EQ(EDITOR_ASKING, ASK_LOAD);
+    key[KEY_L] = 0;
+}
+
 TEST_F(Editor, AFailedSaveSaysWhyAndKeepsTheEditorOpen)
 {
     fs::create_directory("locked");
