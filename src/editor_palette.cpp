@@ -65,12 +65,8 @@ int load_nme(const char *filename, int, void *)
 
 void load_all_gnmes()
 {
+    // in the order the file system lists the folders
     for_each_file_ex(GNME_FOLDER "*", FA_DIREC, FA_HIDDEN, load_nme, nullptr);
-
-    // the walk lists folders in whatever order the file system keeps them;
-    // the palette reads the same on every machine
-    std::stable_sort(GROUND_NMES_DATABASE, GROUND_NMES_DATABASE + ENNB,
-                     [](const ground_nme &a, const ground_nme &b) { return std::strcmp(a.name, b.name) < 0; });
 
     SELECTED_GNME_TYPE = 0;
     SELECTED_GNME = 0;

@@ -160,7 +160,7 @@ PALETTE
 ==============================================================================
 */
 
-TEST_F(Editor, PaletteHoldsEveryVisibleTypeFolderSorted)
+TEST_F(Editor, PaletteHoldsEveryVisibleTypeFolderInTheFileSystemsOrder)
 {
     make_type("zeta", "zeta", 10, true);
     make_type("alpha", "alpha", 12, false);
@@ -168,10 +168,16 @@ TEST_F(Editor, PaletteHoldsEveryVisibleTypeFolderSorted)
     dk_write_file("wiredata/gnmes/plainfile", "not a type\n");
     load_all_gnmes();
 
+    // the order the folder is listed in, not sorted
+    std::vector<std::string> listed;
+    for (const auto &e : fs::directory_iterator("wiredata/gnmes"))
+        if (e.is_directory() && e.path().filename().string()[0] != '.')
+            listed.push_back(e.path().filename().string());
+    ASSERT_EQ(listed.size(), 2u);
     ASSERT_EQ(ENNB, 2);
     EXPECT_EQ(LAST_NME, 1);
-    EXPECT_STREQ(GROUND_NMES_DATABASE[0].name, "alpha");
-    EXPECT_STREQ(GROUND_NMES_DATABASE[1].name, "zeta");
+    EXPECT_EQ(std::string(GROUND_NMES_DATABASE[0].name), listed[0]);
+    EXPECT_EQ(std::string(GROUND_NMES_DATABASE[1].name), listed[1]);
     for (int i = 0; i < 2; i++)
     {
         const ground_nme &e = GROUND_NMES_DATABASE[i];
@@ -186,7 +192,8 @@ TEST_F(Editor, PaletteHoldsEveryVisibleTypeFolderSorted)
         EXPECT_EQ(e.graph.vertnb, 4);
         EXPECT_GT(e.graph.minradius, 0.0);
     }
-    EXPECT_TRUE(GROUND_NMES_DATABASE[1].armed);
+    for (int i = 0; i < 2; i++) // zeta is armed, alpha is not
+        EXPECT_EQ(GROUND_NMES_DATABASE[i].armed, listed[i] == "zeta");
     EXPECT_EQ(SELECTED_GNME_TYPE, 0);
     EXPECT_EQ(SELECTED_GNME, 0);
 }

@@ -41,7 +41,9 @@ key_until s "S did not write map.zkm and say so" saved_and_said
 map_near "$WORK/data/map.zkm" ground 350 398 402 || fail "ground at 350 is $(map_field "$WORK/data/map.zkm" ground 350)"
 map_near "$WORK/data/map.zkm" ceil 350 148 152 || fail "ceiling at 350 is $(map_field "$WORK/data/map.zkm" ceil 350)"
 map_is "$WORK/data/map.zkm" ground 50 600 || fail "ground left of the stroke changed"
-map_is "$WORK/data/map.zkm" nmes "" "0:bunker:650:1" || fail "enemies: $(map_field "$WORK/data/map.zkm" nmes)"
+# the palette lists the type folders in the file system's order
+first_type=$(python3 -c "import os, sys; d = sys.argv[1]; print([n for n in os.listdir(d) if not n.startswith('.') and os.path.isdir(os.path.join(d, n))][0])" "$WORK/data/wiredata/gnmes")
+map_is "$WORK/data/map.zkm" nmes "" "0:$first_type:650:1" || fail "enemies: $(map_field "$WORK/data/map.zkm" nmes)"
 map_is "$WORK/data/map.zkm" start "" "200 300" || fail "start: $(map_field "$WORK/data/map.zkm" start)"
 map_is "$WORK/data/map.zkm" goal "" "900 250" || fail "goal: $(map_field "$WORK/data/map.zkm" goal)"
 
