@@ -6,6 +6,7 @@
 // line or rectangle stroke; x, y, radius per circle; eight per curve.
 #include <allegro.h>
 
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -406,31 +407,36 @@ Four draws only, taken from rand() itself: the font layer runs between them.
 ==============================================================================
 */
 
-typedef void (*text_out)(BITMAP *, ALFONT_FONT *, const char *, int, int, int, int);
-
-static void text_passes(text_out out, BITMAP *bmp, ALFONT_FONT *font, const char *string, int x, int y)
+// Two passes of the text, each moved by its own jitter.  Centred text is
+// measured once for both passes: the same pixels as centring each pass.
+static void text_passes(BITMAP *bmp, ALFONT_FONT *font, const char *string, int x, int y, bool centre)
 {
     grey_check();
     if (!font || !string)
         return;
+    long long left = x;
+    if (centre)
+        left -= alfont_text_length(font, string) / 2;
     Jitter n = jitter_of(drelk_text_error);
     for (int t = 0; t < 2; t++)
     {
         int col = stroke_grey(t);
         int dx = jitter(n, rand());
         int dy = jitter(n, rand());
-        out(bmp, font, string, x + dx, y + dy, col, -1);
+        // a text that far out is off every page: pinned, it stays off
+        long long at = left + dx < INT_MIN ? INT_MIN : left + dx > INT_MAX ? INT_MAX : left + dx;
+        alfont_textout_ex(bmp, font, string, (int)at, y + dy, col, -1);
     }
 }
 
 void drelk_text(BITMAP *bmp, ALFONT_FONT *font, const char *string, int x, int y)
 {
-    text_passes(alfont_textout_ex, bmp, font, string, x, y);
+    text_passes(bmp, font, string, x, y, false);
 }
 
 void center_drelk_text(BITMAP *bmp, ALFONT_FONT *font, const char *string, int x, int y)
 {
-    text_passes(alfont_textout_centre_ex, bmp, font, string, x, y);
+    text_passes(bmp, font, string, x, y, true);
 }
 
 // pointer inside the rectangle, all four bounds included

@@ -284,10 +284,16 @@ long long af_walk(ALFONT_FONT *f, const char *s, Fn draw)
 {
     const unsigned char *p = (const unsigned char *)s;
     bool kern = FT_HAS_KERNING(f->face);
+    af_size *set = f->cur;
     FT_UInt prev = 0;
     long long pen = 0;
     while (*p) {
-        const af_glyph *g = af_glyph_of(f, af_next_utf8(&p));
+        // ASCII already in the cache, the common case, without the calls
+        const af_glyph *g;
+        if (*p < 0x80 && set->low[*p].ready)
+            g = &set->low[*p++];
+        else
+            g = af_glyph_of(f, af_next_utf8(&p));
         if (kern && prev && g->index) {
             FT_Vector d;
             if (!FT_Get_Kerning(f->face, prev, g->index, FT_KERNING_DEFAULT, &d))
