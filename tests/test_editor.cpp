@@ -685,6 +685,72 @@ TEST_F(Editor, UndoBringsBackEnemiesTextsAndPositions)
     EXPECT_EQ(LEVEL_ENDING, 9000);
 }
 
+// each step of a mixed session, undone and redone, gives back the map image
+// that stood at that point, byte for byte
+TEST_F(Editor, UndoAndRedoGiveBackTheExactMapImages)
+{
+    three_types();
+    std::vector<std::vector<unsigned char>> images(1);
+    build_map_image(images[0]);
+    auto step = [&](void (*edit)(Editor &), Editor &t) {
+        edit(t);
+        ASSERT_TRUE(undo_commit()) << "step " << images.size();
+        images.emplace_back();
+        build_map_image(images.back());
+    };
+    Editor &t = *this;
+    step([](Editor &t) { // a line of ground
+        SELECTED_MODE = MODE_LINE;
+        t.pass(100, 500, 0);
+        t.pass(100, 500, 1);
+        t.pass(400, 350, 1);
+        t.pass(400, 350, 0);
+    }, t);
+    step([](Editor &t) { // an enemy, marked as an objective
+        SELECTED_MODE = MODE_NMES;
+        t.pass(600, 300, 1);
+        t.pass(600, 300, 0);
+        t.press(KEY_END);
+    }, t);
+    step([](Editor &t) { // a stop of its route (left of the panel)
+        SELECTED_MODE = MODE_WAYPOINTS;
+        t.pass(680, 300, 1);
+        t.pass(680, 300, 0);
+    }, t);
+    step([](Editor &t) { // start and goal
+        SELECTED_MODE = MODE_POSITIONS;
+        t.pass(150, 200, 1);
+        t.pass(150, 200, 0);
+        t.pass(900, 250, 2);
+        t.pass(900, 250, 0);
+    }, t);
+    step([](Editor &) { // a label and the end of the map
+        TEVENTS[7].active = true;
+        std::strcpy(TEVENTS[7].string, "fly low");
+        TEVENTS[7].position = 300;
+        TEVENTS[7].py = 100;
+        LEVEL_ENDING = 5000;
+    }, t);
+    ASSERT_EQ(undo_count(), 5u);
+    for (size_t i = 1; i < images.size(); i++)
+        ASSERT_NE(images[i], images[i - 1]) << "step " << i << " changed nothing";
+
+    std::vector<unsigned char> now;
+    for (int i = 4; i >= 0; i--)
+    {
+        ASSERT_TRUE(undo_step());
+        build_map_image(now);
+        EXPECT_EQ(now, images[i]) << "undone to " << i;
+    }
+    EXPECT_FALSE(undo_step());
+    for (int i = 1; i <= 5; i++)
+    {
+        ASSERT_TRUE(redo_step());
+        build_map_image(now);
+        EXPECT_EQ(now, images[i]) << "redone to " << i;
+    }
+}
+
 TEST_F(Editor, HundredStepsOfALongMapStaySmall)
 {
     // a full-length cave of varied rock
