@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The full-screen modes 0, 3 and 4 open on the virtual X server.  Its screen
+# The full-screen modes open on the virtual X server: 3 (X11 full screen)
+# and 4 (any full screen, the same driver mode 0 asks for).  Its screen
 # is larger than the game's and cannot change size, so the 1024 x 768 page
 # is shown on a black border; the game plays there and leaves with status 0.
 set -u
@@ -34,7 +35,7 @@ flat_cave_shown() {
     python3 -c "import sys; sys.exit(0 if float('$white') > 0.9 else 1)" && [ "$floor" -ge 1000 ]
 }
 
-for mode in 0 3 4; do
+for mode in 3 4; do
     write_config "$mode" 64 5 2
     launch_game
     GAME_WIN=$ROOT
