@@ -39,9 +39,11 @@ for mode in 3 4; do
     write_config "$mode" 64 5 2
     launch_game
     GAME_WIN=$ROOT
+    # keys pressed before the game's window is up would never reach it
+    wait_for 60 look || fail "mode $mode: no 1024x768 page on the ${SCREEN_W}x$SCREEN_H screen (page $page_box; output: $(tail -3 "$WORK/game.out"))"
     key_down 1
     key_down 2
-    wait_for 30 flat_cave_shown ||
+    wait_for 60 flat_cave_shown ||
         fail "mode $mode: no 1024x768 page of play on the ${SCREEN_W}x$SCREEN_H screen (page $page_box, white $white, floor $floor columns; output: $(tail -3 "$WORK/game.out"))"
     key_up 2
     key_up 1
