@@ -20,6 +20,7 @@
 
 #include "drawing/drelkdraw.h"
 #include "gamemain.h"
+#include "headless.h"
 #include "maps/cavedata.h"
 #include "nmes.h"
 #include "platform/alfont.h"
@@ -41,20 +42,7 @@ int main(int argc, char **argv)
     }
     int frames = std::max(2, std::atoi(argv[2]));
 
-    install_allegro(SYSTEM_NONE, &errno, atexit);
-    set_color_depth(8);
-    select_palette(default_palette);
-    drelk_grafitti = 64;
-    drelk_error = 3;
-    drelk_text_error = 2;
-    drelk_curv = -0.05;
-    create_pages();
-    alfont_init();
-    load_fonts();
-    initmap();
-    kill_all_GNMEs();
-    Load_Ship(player, "capsule");
-    load_map();
+    headless_game(3, 2);
     srand(1);
 
     using clk = std::chrono::steady_clock;

@@ -15,6 +15,7 @@
 #include "drawing/drelkdraw.h"
 #include "explosions.h"
 #include "gamemain.h"
+#include "headless.h"
 #include "maps/cavedata.h"
 #include "nmes.h"
 #include "platform/alfont.h"
@@ -34,20 +35,7 @@ int main(int argc, char **argv)
     std::mt19937 keys_rng((unsigned)std::atol(argv[3]));
     srand((unsigned)std::atol(argv[3]));
 
-    install_allegro(SYSTEM_NONE, &errno, atexit);
-    set_color_depth(8);
-    select_palette(default_palette);
-    drelk_grafitti = 64;
-    drelk_error = 5;
-    drelk_text_error = 2;
-    drelk_curv = -0.05;
-    create_pages();
-    alfont_init();
-    load_fonts();
-    initmap();
-    kill_all_GNMEs();
-    Load_Ship(player, "capsule");
-    load_map();
+    headless_game(5, 2);
 
     long dead_frames = 0, deaths = 0, reloads = 0;
     for (long f = 0; f < frames; f++)
