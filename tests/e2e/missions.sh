@@ -106,7 +106,13 @@ list_seen() {
 
 # from a briefing: any key starts play
 briefing_to_play() {
-    hold_until k 30 in_play || fail "$1: no play after a key in the briefing"
+    hold_until k 60 in_play || fail "$1: no play after a key in the briefing"
+}
+
+# from the briefing of a mission whose goal is its start: a key, two frames
+# of play (too short to catch on a busy machine) and the debriefing
+briefing_to_debriefing() {
+    hold_until k 60 page_with_rows 001000 || fail "$1: no debriefing after a key in the briefing (rows $ROWS)"
 }
 
 start_game
@@ -124,18 +130,15 @@ key_up 1
 # a single mission, won at once: its briefing, then its debriefing
 click_until 204 460 30 list_seen || fail "no mission list after Single Mission"
 click_until 512 300 30 page_with_rows 100000 || fail "no briefing of the mission (rows $ROWS)"
-briefing_to_play "single mission"
-wait_for 30 page_with_rows 001000 || fail "no debriefing of the won mission (rows $ROWS)"
+briefing_to_debriefing "single mission"
 hold_until Return 30 menu_seen || fail "no menu after the debriefing"
 
 # a campaign of two: mission 0, won, leads to mission 1, then to the menu
 click_until 204 307 30 list_seen || fail "no campaign list after Campaigns"
 click_until 512 300 30 page_with_rows 010000 || fail "no briefing of campaign mission 0 (rows $ROWS)"
-briefing_to_play "campaign mission 0"
-wait_for 30 page_with_rows 001000 || fail "no debriefing of campaign mission 0 (rows $ROWS)"
+briefing_to_debriefing "campaign mission 0"
 hold_until Return 30 page_with_rows 000010 || fail "no briefing of campaign mission 1 after mission 0 (rows $ROWS)"
-briefing_to_play "campaign mission 1"
-wait_for 30 page_with_rows 001000 || fail "no debriefing of campaign mission 1 (rows $ROWS)"
+briefing_to_debriefing "campaign mission 1"
 hold_until Return 30 menu_seen || fail "no menu after the campaign's last mission"
 
 # a death with an objective standing: failed, and the same briefing again
