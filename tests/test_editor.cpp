@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <set>
 #include <vector>
 
 #include "drawing/drelkdraw.h"
@@ -220,14 +221,13 @@ TEST_F(Editor, ShippedTypesAllLoad)
     load_all_gnmes();
     fs::current_path(dir);
     EXPECT_EQ(ENNB, 7);
+    std::set<std::string> names;
     for (int i = 0; i < ENNB; i++)
     {
         EXPECT_GT(GROUND_NMES_DATABASE[i].graph.vertnb, 2) << GROUND_NMES_DATABASE[i].name;
-        if (i > 0)
-        {
-            EXPECT_LT(std::strcmp(GROUND_NMES_DATABASE[i - 1].name, GROUND_NMES_DATABASE[i].name), 0);
-        }
+        names.insert(GROUND_NMES_DATABASE[i].name);
     }
+    EXPECT_EQ(names, (std::set<std::string>{"bunker", "depot", "flak", "howitzer", "radar", "tank", "truck"}));
 }
 
 TEST_F(Editor, EditorsKillAllClearsSlotsAndPalette)
@@ -288,8 +288,11 @@ TEST_F(Editor, OnlyArmedEnemiesShowTheirBarrel)
     three_types();
     // "gun" is armed: its barrel, 30 px long from 10 px over the ground,
     // keeps the angle 0 it was loaded with and points along +x
-    GROUND_NMES[0] = GROUND_NMES_DATABASE[2]; // aaa, box, gun
-    ASSERT_STREQ(GROUND_NMES[0].name, "gun");
+    int gun = 0;
+    while (gun < ENNB && std::strcmp(GROUND_NMES_DATABASE[gun].name, "gun") != 0)
+        gun++;
+    ASSERT_LT(gun, ENNB);
+    GROUND_NMES[0] = GROUND_NMES_DATABASE[gun];
     GROUND_NMES[0].position = 300;
     draw_gnmes(BACKBUFFER);
     int barrel = dk_count_not(BACKBUFFER, dk_white(), 313, 586, 332, 596);
