@@ -23,6 +23,7 @@
 #include "radiohelper.h"
 #include "platform/sysdecode.h"
 #include "platform/sysstream.h"
+#include "radio.h"
 
 namespace {
 
@@ -170,5 +171,21 @@ void BM_PlayMp3Station(benchmark::State &state)
     std::filesystem::remove_all(dir, ec);
 }
 BENCHMARK(BM_PlayMp3Station)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+
+// What a station switch costs the main thread (the menu's button makes one
+// every frame it is held): stop the stream and the output, start the output
+// again and an opening thread, whose connection is then refused.  Wall time
+// per switch, on the calling thread.
+void BM_StationSwitch(benchmark::State &state)
+{
+    install_allegro(SYSTEM_NONE, &errno, atexit);
+    sys_sound_start();
+    radio_message_hook = [](const char *) {};
+    for (auto _ : state)
+        radio_restart("http://127.0.0.1:1/refused");
+    radio_shutdown();
+    radio_message_hook = nullptr;
+}
+BENCHMARK(BM_StationSwitch)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "platform/sys.h"
 #include "platform/sysclock.h"
 #include "player.h"
+#include "radio.h"
 #include "tevent.h"
 #include "wiredata/wiredata.h"
 
@@ -133,6 +134,7 @@ void init()
 void deinit()
 {
     clear_keybuf();
+    radio_shutdown();
     alfont_exit();
 }
 
