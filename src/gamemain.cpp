@@ -196,6 +196,16 @@ int game_main()
 
     play_loop();
 
+    // the radio's debugging aid also tells how evenly the frames came
+    const char *debug_radio = getenv("DAVOVAZ_DEBUG_RADIO");
+    if (debug_radio && *debug_radio && *debug_radio != '0')
+    {
+        long long longest;
+        long periods;
+        sys_frame_periods(&longest, &periods);
+        fprintf(stderr, "frames: %ld periods, longest %lld us\n", periods, longest);
+    }
+
     // farewell: the exit sound plays through a busy 2.5 s wait
     dksfx_play(EXITSFX, 128, 128, 1000, 0);
     TEMPO = sys_clock_ms() / CLOCKS_PER_MSEC + 2500;

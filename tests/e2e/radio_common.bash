@@ -255,6 +255,158 @@ thread_cpu() {
     echo "$sum"
 }
 
+# ---- the game with a radio (after common.bash: WORK, BUILD_DIR, fail) ----
+
+# radio_setup: a virtual X server, a scratch data folder, a folder for the
+# stations ($STATION, stopped at exit) and the game's home with a sound
+# device that writes what it plays into $WORK/sound.raw ($WORK/home)
+radio_setup() {
+    start_xvfb
+    make_data
+    STATION="$WORK/station"
+    mkdir -p "$STATION"
+    chmod o+x "$WORK" # Icecast2 runs as nobody when the test runs as root
+    trap 'station_stop "$STATION"; cleanup' EXIT
+    sound_home "$WORK/home" "$WORK/sound.raw"
+}
+
+# radio_fault_setup: radio_setup, then the fault station, at $FAULTS
+radio_fault_setup() {
+    radio_setup
+    local port
+    port=$(faults_start "$STATION") || fail "no fault station"
+    FAULTS="http://127.0.0.1:$port"
+}
+
+# fault_requests PATH: how many requests the fault station has had for PATH
+fault_requests() {
+    grep -cxF "$1" "$STATION/faults.log" 2>/dev/null || true
+}
+
+# fault_requested PATH N: at least N of them
+fault_requested() {
+    [ "$(fault_requests "$1")" -ge "$2" ]
+}
+
+# radio_longest: the longest frame period of the runs so far, in LONGEST_RUN_US
+LONGEST_RUN_US=0
+radio_longest() {
+    [ "$LONGEST_FRAME_US" -gt "$LONGEST_RUN_US" ] && LONGEST_RUN_US=$LONGEST_FRAME_US
+    return 0
+}
+
+# radio_no_wait_on_network: no frame of the runs so far waited on a
+# station.  A stalled or silent station holds whatever waits on it for the
+# eight seconds of the time-outs; four seconds leaves room for a machine so
+# busy that frames come late without any radio (the figure is printed: the
+# pace itself is measured by tools/pacecheck, not here).
+radio_no_wait_on_network() {
+    [ "$LONGEST_RUN_US" -lt 4000000 ] || fail "a frame took $LONGEST_RUN_US us"
+}
+
+# radio_config STATION...: settings of a window (mode 1) and these stations
+radio_config() {
+    {
+        printf '// radio test settings\n1\n64\n3\n2\n%d\n' "$#"
+        printf '%s\n' "$@"
+    } >"$WORK/data/config.ini"
+}
+
+# radio_start_game HOME: the game in the scratch data folder with HOME as its
+# home (its sound device) and the radio's debugging aid on, which prints
+# each text of the radio line ("radio: ...") and the frame periods at exit
+radio_start_game() {
+    (cd "$WORK/data" && HOME="$1" DAVOVAZ_DEBUG_RADIO=1 exec "$BUILD_DIR/game") >"$WORK/game.out" 2>&1 &
+    GAME_PID=$!
+    GAME_WIN=""
+    radio_wait 30 radio_window || fail "no game window (output: $(tail -5 "$WORK/game.out"))"
+}
+
+# the game's window has appeared (its id in GAME_WIN)
+radio_window() {
+    GAME_WIN=$(xdotool search --name '^Davovaz$' 2>/dev/null | head -n 1)
+    [ -n "$GAME_WIN" ]
+}
+
+# radio_shown TEXT: the radio line has shown exactly TEXT
+radio_shown() {
+    grep -qxF "radio: $1" "$WORK/game.out"
+}
+
+# radio_wait SECONDS COMMAND...: runs COMMAND every 0.1 s until it succeeds;
+# fails when SECONDS have passed without
+radio_wait() {
+    local end
+    end=$(($(date +%s%N) + ${1%.*} * 1000000000))
+    shift
+    until "$@"; do
+        [ "$(date +%s%N)" -lt "$end" ] || return 1
+        kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended: $(tail -5 "$WORK/game.out")"
+        sleep 0.1
+    done
+}
+
+# the message boxes (xmessage processes) open on this display, oldest first
+radio_messages() {
+    local p
+    for p in $(pgrep -f "^xmessage " | sort -n); do
+        tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qxF "DISPLAY=$DISPLAY" && echo "$p"
+    done
+}
+
+# message_up: a message box is open on this display
+message_up() {
+    [ -n "$(radio_messages)" ]
+}
+
+# radio_answer: answers the message boxes of this display; prints their texts
+radio_answer() {
+    local p
+    for p in $(radio_messages); do
+        tr '\0' ' ' <"/proc/$p/cmdline" | sed 's/^xmessage -buttons OK:101 -default OK -center //'
+        echo
+        kill "$p" 2>/dev/null
+    done
+}
+
+# radio_stop_game: Escape, then the game must end with status 0 within six
+# seconds (2.5 of them the farewell); sets LEFT_AFTER and LONGEST_FRAME_US.
+# Where the game starts with title screens and a menu (common.bash then has
+# enter_play and leave_game), it goes into play and leaves through the menu.
+radio_stop_game() {
+    if declare -F enter_play >/dev/null && declare -F leave_game >/dev/null; then
+        enter_play
+        leave_game
+        radio_frames
+        return
+    fi
+    xdotool windowfocus "$GAME_WIN" 2>/dev/null
+    local start
+    start=$(date +%s%N)
+    xdotool keydown Escape
+    sleep 0.25
+    xdotool keyup Escape
+    local left=60
+    while kill -0 "$GAME_PID" 2>/dev/null && [ $left -gt 0 ]; do
+        sleep 0.1
+        left=$((left - 1))
+    done
+    kill -0 "$GAME_PID" 2>/dev/null && fail "the game did not leave within 6 s of Escape"
+    wait "$GAME_PID"
+    local rc=$?
+    GAME_PID=""
+    LEFT_AFTER=$(echo "scale=2; ($(date +%s%N) - $start) / 1000000000" | bc)
+    [ "$rc" = 0 ] || fail "game exited with status $rc: $(tail -5 "$WORK/game.out")"
+    check_output
+    radio_frames
+}
+
+# the longest frame period the game reported at exit, in LONGEST_FRAME_US
+radio_frames() {
+    LONGEST_FRAME_US=$(sed -n 's/^frames: [0-9]* periods, longest \([0-9]*\) us$/\1/p' "$WORK/game.out" | tail -1)
+    [ -n "$LONGEST_FRAME_US" ] || fail "no frame periods reported: $(tail -5 "$WORK/game.out")"
+}
+
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then
     # run as a command: what it starts belongs to the caller
     RADIO_OWNER=$PPID
