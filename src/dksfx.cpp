@@ -1,10 +1,12 @@
-// dksfx.cpp -- sound effects: the sound driver and the thirteen samples.
+// dksfx.cpp -- sound effects: the sound driver and the thirteen samples;
+// then the radio starts.
 #include "dksfx.h"
 
 #include <allegro.h>
 
 #include "platform/dkfile.h"
-#include "platform/sys.h"
+#include "platform/sysstream.h"
+#include "radio.h"
 
 SAMPLE *MGUNSFX;
 SAMPLE *FLAKSFX;
@@ -21,11 +23,6 @@ char RADIO_NAME[RADIO_NAME_CHARS];
 uint32_t cthread;
 uint32_t chan;
 
-static int start_digital_sound()
-{
-    return install_sound(DIGI_AUTODETECT, MIDI_NONE, NULL);
-}
-
 static SAMPLE *load_sfx(const char *file)
 {
     return load_sample(dk_path(file).c_str());
@@ -33,11 +30,9 @@ static SAMPLE *load_sfx(const char *file)
 
 void dksfxinit()
 {
-    // The driver probe complains on stderr about every missing sound card
-    // (ALSA alone prints a dozen lines), so it runs with stderr silenced.
-    // Without a started Allegro install_sound would crash: skip it then.
-    if (system_driver)
-        sys_quiet_call(start_digital_sound);
+    // Allegro's digital sound, with the driver probe's complaints about
+    // every missing card silenced; nothing without a started Allegro
+    sys_sound_start();
 
     MGUNSFX = load_sfx("sfx/mgun.wav");
     FLAKSFX = load_sfx("sfx/flak.wav");
@@ -53,7 +48,8 @@ void dksfxinit()
     FLAKEXSFX[1] = load_sfx("sfx/flakex2.wav");
     THRUSTSFX = load_sfx("sfx/thrust.wav");
 
-    // the stream library and the first radio station start here
+    // the audio output of the radio and its first station
+    radio_start();
 }
 
 void (*dksfx_play_hook)(SAMPLE *s, int vol, int pan, int freq, int loop);

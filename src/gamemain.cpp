@@ -22,6 +22,7 @@
 #include "platform/sys.h"
 #include "platform/sysclock.h"
 #include "player.h"
+#include "radio.h"
 #include "tevent.h"
 #include "wiredata/wiredata.h"
 
@@ -141,6 +142,7 @@ void init()
 void deinit()
 {
     clear_keybuf();
+    radio_shutdown();
     alfont_exit();
 }
 
@@ -224,6 +226,16 @@ int game_main()
         play_loop();
         debrief(BACKBUFFER, BACKBUFFER2);
         Main_Intro(mission_outcome());
+    }
+
+    // the radio's debugging aid also tells how evenly the frames came
+    const char *debug_radio = getenv("DAVOVAZ_DEBUG_RADIO");
+    if (debug_radio && *debug_radio && *debug_radio != '0')
+    {
+        long long longest;
+        long periods;
+        sys_frame_periods(&longest, &periods);
+        fprintf(stderr, "frames: %ld periods, longest %lld us\n", periods, longest);
     }
 
     farewell();

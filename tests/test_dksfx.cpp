@@ -16,6 +16,7 @@
 
 #include "dksfx.h"
 #include "platform/sys.h"
+#include "radio.h"
 #include "soundrec.h"
 #include "testutil.h"
 
@@ -102,10 +103,13 @@ protected:
         dk_test_allegro();
         home = fs::current_path();
         free_samples();
+        // dksfxinit starts the radio too: with no station it opens none
+        MAX_URL = 0;
     }
 
     void TearDown() override
     {
+        radio_shutdown();
         dksfx_play_hook = nullptr;
         dk_plays().clear();
         fs::current_path(home);

@@ -14,6 +14,7 @@
 #include "gamemain.h"
 #include "platform/sysclock.h"
 #include "keypress.h"
+#include "radio.h"
 #include "nmes.h"
 #include "nmeupdate.h"
 #include "soundrec.h"
@@ -46,7 +47,9 @@ protected:
 
         fs::path home = fs::current_path();
         fs::current_path(DK_SOURCE_DIR "/data");
+        MAX_URL = 0; // the radio dksfxinit starts opens no station
         dksfxinit();
+        radio_shutdown();
         fs::current_path(home);
 
         std::set<SAMPLE *> distinct;

@@ -2,12 +2,17 @@
 // flown headless, each frame paced as in the game, with the time between
 // frame starts and the processor time the process used.
 //
-//   pacecheck DATA_DIR FRAMES
+//   pacecheck DATA_DIR FRAMES [EVERY STATION...]
 //
 // Prints the distribution of frame periods (from one frame start to the
 // next, in microseconds of the monotonic clock) and the share of one core
 // the whole run took.  The copy to the window is not part of it: run the
 // game itself under a process monitor for that.
+//
+// With stations, the radio starts on the first (with Allegro's silent
+// sound driver) and switches to the next one every EVERY frames, round the
+// list, as the menu's buttons would: the periods then show whether opening,
+// failing and switching stations ever holds a frame up.
 #include <allegro.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -25,6 +30,10 @@
 #include "nmes.h"
 #include "platform/alfont.h"
 #include "platform/sysclock.h"
+#include "platform/sysstream.h"
+#include "platform/systhread.h"
+#include "radio.h"
+#include "wiredata/wiredata.h"
 
 static double cpu_seconds()
 {
@@ -37,13 +46,25 @@ int main(int argc, char **argv)
 {
     if (argc < 3 || chdir(argv[1]) != 0)
     {
-        std::fprintf(stderr, "usage: pacecheck DATA_DIR FRAMES\n");
+        std::fprintf(stderr, "usage: pacecheck DATA_DIR FRAMES [EVERY STATION...]\n");
         return 2;
     }
     int frames = std::max(2, std::atoi(argv[2]));
 
     headless_game(3, 2);
     srand(1);
+
+    int every = argc > 4 ? std::max(1, std::atoi(argv[3])) : 0;
+    int stations = every ? std::min(argc - 4, MAX_STATIONS) : 0;
+    for (int i = 0; i < stations; i++)
+        copy_text(URLS[i], URL_CHARS, argv[4 + i]);
+    MAX_URL = stations;
+    int switches = 0;
+    if (stations)
+    {
+        sys_sound_start();
+        radio_restart(URLS[0]);
+    }
 
     using clk = std::chrono::steady_clock;
     std::vector<long> period;
@@ -59,6 +80,8 @@ int main(int argc, char **argv)
         last = now;
         key[KEY_W] = f % 90 < 20; // climb now and then so the camera moves
         game_frame();
+        if (stations && f > 0 && f % every == 0)
+            radio_restart(URLS[++switches % stations]);
     }
     double wall = std::chrono::duration<double>(clk::now() - t0).count();
     double cpu = cpu_seconds() - cpu0;
@@ -80,6 +103,13 @@ int main(int argc, char **argv)
         std::printf(" %d", b);
     std::printf(" (the last holds all above 17.25)\n");
     std::printf("processor time: %.3f s in %.3f s: %.1f %% of one core\n", cpu, wall, 100 * cpu / wall);
+    if (stations)
+    {
+        sys_lock();
+        std::printf("radio: %d switches among %d stations; the line shows \"%s\"\n", switches, stations, RADIO_NAME);
+        sys_unlock();
+        radio_shutdown();
+    }
     return 0;
 }
 END_OF_MAIN()

@@ -42,11 +42,14 @@ long sys_calendar_seconds()
 // loop that resets it) is taken as it stands.
 static long long frame_start_us;
 static int frame_start_tempo = -1;
+static long long longest_period_us;
+static long period_count;
 
 void pace_frame()
 {
     long long per_ms = 1000LL * (CLOCKS_PER_MSEC > 0 ? CLOCKS_PER_MSEC : 1);
-    long long start = TEMPO == frame_start_tempo ? frame_start_us : TEMPO * per_ms;
+    bool paced = TEMPO == frame_start_tempo;
+    long long start = paced ? frame_start_us : TEMPO * per_ms;
     long long deadline = start + 16000 * (per_ms / 1000);
     long long now;
     while ((now = clock_us()) < deadline)
@@ -55,10 +58,30 @@ void pace_frame()
         if (left_us > PACE_SPIN_US)
             std::this_thread::sleep_for(std::chrono::microseconds(left_us - PACE_SPIN_US));
     }
+    if (paced)
+    {
+        if (now - start > longest_period_us)
+            longest_period_us = now - start;
+        period_count++;
+    }
     OTEMPO = TEMPO;
     TEMPO = (int)(now / per_ms);
     frame_start_us = now;
     frame_start_tempo = TEMPO;
+}
+
+void sys_frame_periods(long long *longest_us, long *count)
+{
+    if (longest_us)
+        *longest_us = longest_period_us;
+    if (count)
+        *count = period_count;
+}
+
+void sys_frame_periods_reset()
+{
+    longest_period_us = 0;
+    period_count = 0;
 }
 
 static void close_button()

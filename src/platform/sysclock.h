@@ -21,6 +21,12 @@ extern int OTEMPO;          // time the previous frame began
 // that does half a millisecond of work costs a few percent of a core.
 void pace_frame();
 
+// The longest period from one paced frame start to the next, in
+// microseconds, and how many periods were counted, since the last reset
+// (a TEMPO set from outside starts afresh: the wait before it is no period).
+void sys_frame_periods(long long *longest_us, long *count);
+void sys_frame_periods_reset();
+
 // the window's close button: once pressed, sys_close_requested stays set
 extern volatile int sys_close_requested;
 void sys_watch_close_button();

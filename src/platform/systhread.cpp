@@ -1,8 +1,12 @@
 // systhread.cpp -- std::thread and std::mutex behind plain calls.
 #include "platform/systhread.h"
 
+#include <pthread.h>
+
 #include <atomic>
+#include <chrono>
 #include <mutex>
+#include <cstdio>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -47,6 +51,19 @@ void sys_thread_join(SysThread *t)
     if (t->thread.joinable())
         t->thread.join();
     delete t;
+}
+
+void sys_sleep_ms(int ms)
+{
+    if (ms > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+void sys_thread_name(const char *name)
+{
+    char cut[16];
+    snprintf(cut, sizeof cut, "%s", name);
+    pthread_setname_np(pthread_self(), cut);
 }
 
 void sys_lock()

@@ -14,6 +14,12 @@ bool sys_thread_done(const SysThread *t);
 // waits for fn to return and frees the handle; a null handle is ignored
 void sys_thread_join(SysThread *t);
 
+// sleeps the calling thread for ms milliseconds
+void sys_sleep_ms(int ms);
+
+// names the calling thread (up to 15 characters show) for process monitors
+void sys_thread_name(const char *name);
+
 // the one lock that guards what the radio thread and the main thread share;
 // held only for the few instructions of a copy
 void sys_lock();

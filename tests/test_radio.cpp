@@ -1,0 +1,387 @@
+// The radio: the buffer share in unsigned arithmetic, the walk over the
+// ICY lines, the hand-over of the name under the lock, and the opening
+// threads at start-up, on a switch (one under way included), on a button
+// held for many frames, on mute and at shutdown, against real stations on
+// the loopback address.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "dksfx.h"
+#include "platform/sysstream.h"
+#include "platform/systhread.h"
+#include "radio.h"
+#include "radiotest.h"
+
+namespace {
+
+std::string shown()
+{
+    char copy[RADIO_NAME_CHARS];
+    sys_lock();
+    memcpy(copy, RADIO_NAME, sizeof copy);
+    sys_unlock();
+    return copy;
+}
+
+uint32_t locked(const uint32_t &v)
+{
+    sys_lock();
+    uint32_t copy = v;
+    sys_unlock();
+    return copy;
+}
+
+TEST(RadioBuffer, PercentInUnsigned32BitArithmetic)
+{
+    EXPECT_EQ(radio_buffer_percent(1000, 500, 250), 25u);
+    EXPECT_EQ(radio_buffer_percent(1000, 1000, 0), 100u);
+    EXPECT_EQ(radio_buffer_percent(1000, 750, 0), 75u);   // 75 is not more than 75: still buffering
+    EXPECT_EQ(radio_buffer_percent(1000, 759, 0), 75u);   // rounded down
+    EXPECT_EQ(radio_buffer_percent(131072, 0, 0), 0u);
+    // the counts wrap at 2^32: the downloaded count has wrapped, the played
+    // one not yet, and the difference still comes out right
+    EXPECT_EQ(radio_buffer_percent(1000, 100, 0xFFFFFF9Cu), 20u);
+    EXPECT_EQ(radio_buffer_percent(131072, 0x00010000u, 0xFFFF0000u), 100u);
+    // no buffer size (a stream that reports none): no division by zero
+    EXPECT_EQ(radio_buffer_percent(0, 500, 0), 0u);
+    // an unknown handle reads 0xFFFFFFFF everywhere
+    EXPECT_EQ(radio_buffer_percent(0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu), 0u);
+}
+
+// header lines as the stream layer hands them over
+std::string lines(std::initializer_list<std::string> l)
+{
+    std::string s;
+    for (const std::string &x : l)
+        s += x + '\0';
+    return s + '\0';
+}
+
+TEST(RadioTags, TheLastIcyNameWins)
+{
+    char name[RADIO_NAME_CHARS] = "before";
+    std::string t = lines({"icy-pub:0", "icy-name:First", "icy-genre:pencil", "icy-name:Second", "icy-br:128"});
+    ASSERT_TRUE(radio_name_from_tags(t.c_str(), name, sizeof name));
+    EXPECT_STREQ(name, "Second");
+
+    t = lines({"icy-name:", "icy-pub:1"});
+    ASSERT_TRUE(radio_name_from_tags(t.c_str(), name, sizeof name));
+    EXPECT_STREQ(name, "");
+}
+
+TEST(RadioTags, OnlyLinesThatBeginWithIcyNameCount)
+{
+    char name[RADIO_NAME_CHARS] = "untouched";
+    std::string t = lines({"x-icy-name:No", " icy-name:No", "icy-names:No", "ICY-NAME:No", "icy-description:No"});
+    EXPECT_FALSE(radio_name_from_tags(t.c_str(), name, sizeof name));
+    EXPECT_FALSE(radio_name_from_tags(lines({}).c_str(), name, sizeof name));
+    EXPECT_FALSE(radio_name_from_tags(nullptr, name, sizeof name));
+    EXPECT_STREQ(name, "untouched");
+
+    // the walk stops at the empty text: what follows is not a line
+    std::string after = lines({"icy-pub:0"}) + "icy-name:Beyond" + '\0';
+    EXPECT_FALSE(radio_name_from_tags(after.c_str(), name, sizeof name));
+}
+
+TEST(RadioTags, NamesComeOutAsUtf8CutOnACharacter)
+{
+    char name[RADIO_NAME_CHARS];
+    // already UTF-8: kept
+    ASSERT_TRUE(radio_name_from_tags(lines({"icy-name:Caf\xc3\xa9 \xe2\x9c\x8e"}).c_str(), name, sizeof name));
+    EXPECT_STREQ(name, "Caf\xc3\xa9 \xe2\x9c\x8e");
+    // not UTF-8: read as Latin-1
+    ASSERT_TRUE(radio_name_from_tags(lines({"icy-name:Caf\xe9 Cr\xe8me \xff"}).c_str(), name, sizeof name));
+    EXPECT_STREQ(name, "Caf\xc3\xa9 Cr\xc3\xa8me \xc3\xbf");
+    // control characters (tabs, escapes, Latin-1's C1 range) become blanks
+    ASSERT_TRUE(radio_name_from_tags(lines({"icy-name:A\tB\x1b[2JC\x85"}).c_str(), name, sizeof name));
+    EXPECT_STREQ(name, "A B [2JC ");
+    // an overlong form or a lone continuation byte is not UTF-8
+    ASSERT_TRUE(radio_name_from_tags(lines({"icy-name:\xc0\xaf\x80"}).c_str(), name, sizeof name));
+    EXPECT_STREQ(name, "\xc3\x80\xc2\xaf ");
+
+    // cut to the room given, never in the middle of a character
+    std::string longname = "icy-name:";
+    for (int i = 0; i < 200; i++)
+        longname += "\xc3\xa9"; // 400 bytes of two-byte characters
+    ASSERT_TRUE(radio_name_from_tags(lines({longname}).c_str(), name, 8));
+    EXPECT_STREQ(name, "\xc3\xa9\xc3\xa9\xc3\xa9"); // 6 bytes: a seventh would split one
+    ASSERT_TRUE(radio_name_from_tags(lines({longname}).c_str(), name, sizeof name));
+    EXPECT_EQ(strlen(name), 254u);
+    std::string big = "icy-name:" + std::string(1 << 20, 'N');
+    ASSERT_TRUE(radio_name_from_tags(lines({big}).c_str(), name, sizeof name));
+    EXPECT_EQ(strlen(name), (size_t)RADIO_NAME_CHARS - 1);
+}
+
+// The opening thread writes the name while the menu copies it every frame:
+// each copy is one whole text, and only the current opening writes.
+TEST(RadioName, HandedOverWholeAndOnlyByTheCurrentOpening)
+{
+    sys_lock();
+    cthread = 41;
+    sys_unlock();
+    EXPECT_TRUE(radio_show(41, "first"));
+    EXPECT_EQ(shown(), "first");
+    EXPECT_FALSE(radio_show(40, "stale"));
+    EXPECT_FALSE(radio_show(0, "nobody"));
+    EXPECT_EQ(shown(), "first");
+
+    std::string a(RADIO_NAME_CHARS - 1, 'a'), b(RADIO_NAME_CHARS - 1, 'b');
+    ASSERT_TRUE(radio_show(41, a.c_str()));
+    std::atomic<bool> stop{false};
+    std::thread writer([&] {
+        for (int i = 0; !stop; i++)
+            radio_show(41, i % 2 ? a.c_str() : b.c_str());
+    });
+    int torn = 0, copies = 0;
+    for (; copies < 20000; copies++)
+    {
+        std::string s = shown();
+        torn += s != a && s != b;
+    }
+    stop = true;
+    writer.join();
+    EXPECT_EQ(torn, 0) << "of " << copies << " copies";
+
+    sys_lock();
+    cthread = 0;
+    RADIO_NAME[0] = 0;
+    sys_unlock();
+}
+
+// what the radio showed in the message box
+std::vector<std::string> &messages()
+{
+    static std::vector<std::string> m;
+    return m;
+}
+void record_message(const char *text) { messages().push_back(text); }
+
+// The radio over the real stations.  Each test starts with no radio and
+// ends by shutting it down; the list holds the two Icecast mounts.
+class Radio : public ::testing::Test
+{
+protected:
+    DkStations &st = DkStations::get();
+    std::string mp3, ogg;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(st.ready()) << st.why;
+        dk_test_allegro();
+        sys_sound_start();
+        radio_shutdown();
+        sys_lock();
+        RADIO_NAME[0] = 0;
+        sys_unlock();
+        RADIO_MUTED = false;
+        messages().clear();
+        radio_message_hook = record_message;
+        mp3 = st.icecast + "/tone.mp3";
+        ogg = st.icecast + "/tone.ogg";
+        MAX_URL = 2;
+        copy_list({mp3, ogg});
+        DkTap::get().clear();
+        sys_audio_set_tap(DkTap::record);
+    }
+
+    void TearDown() override
+    {
+        radio_shutdown();
+        // every thread of the radio has ended
+        EXPECT_TRUE(sys_audio_wait_idle(0));
+        EXPECT_EQ(locked(cthread), 0u);
+        EXPECT_EQ(locked(chan), 0u);
+        sys_audio_set_tap(nullptr);
+        radio_message_hook = nullptr;
+        RADIO_MUTED = false;
+        MAX_URL = 0;
+    }
+
+    static void copy_list(std::initializer_list<std::string> urls)
+    {
+        int i = 0;
+        for (const std::string &u : urls)
+            snprintf(URLS[i++], URL_CHARS, "%s", u.c_str());
+        MAX_URL = i;
+    }
+
+    // the station plays: its name is shown, its opening has ended and its tone is heard
+    static bool playing(const char *name, double tone)
+    {
+        return shown() == name && locked(cthread) == 0 && locked(chan) != 0 && dk_hears(tone);
+    }
+};
+
+// start-up opens a station of the list, shows the buffer filling, then the
+// station's name, and plays it at a quarter of full volume
+TEST_F(Radio, StartUpShowsBufferingThenTheNameAndPlays)
+{
+    copy_list({mp3});
+    radio_start();
+    EXPECT_NE(locked(cthread), 0u);
+    std::vector<std::string> seen;
+    ASSERT_TRUE(dk_wait(
+        [&] {
+            std::string s = shown();
+            if (seen.empty() || seen.back() != s)
+                seen.push_back(s);
+            return playing("Pencil Test FM", 440);
+        },
+        20000))
+        << "shown: " << shown();
+    EXPECT_TRUE(messages().empty());
+
+    // every text before the name was a buffering share of at most 75 %
+    ASSERT_GE(seen.size(), 2u);
+    int progress = 0;
+    for (size_t i = 0; i + 1 < seen.size(); i++)
+    {
+        unsigned p = 999;
+        if (seen[i].empty())
+            continue;
+        ASSERT_EQ(sscanf(seen[i].c_str(), "buffering... %u%%", &p), 1) << seen[i];
+        EXPECT_LE(p, 75u);
+        progress++;
+    }
+    EXPECT_GE(progress, 1);
+
+    // a quarter of the source's level on the output (the tap sees the
+    // frames before Allegro's own mix)
+    EXPECT_TRUE(dk_wait([] { return dk_steady(440, DK_TONE_PEAK / 4); }, 5000)) << DkTap::get().level(440, 0.5);
+}
+
+// A list with one station that sends no name: the last progress text stays.
+TEST_F(Radio, WithoutANameTheLastProgressStays)
+{
+    copy_list({st.faults + "/noname"});
+    radio_start();
+    ASSERT_TRUE(dk_wait([] { return locked(cthread) == 0 && dk_hears(770); }, 30000)) << shown();
+    unsigned p = 999;
+    ASSERT_EQ(sscanf(shown().c_str(), "buffering... %u%%", &p), 1) << shown();
+    EXPECT_LE(p, 75u);
+}
+
+// A station that cannot be opened is dropped silently: the text stays.
+TEST_F(Radio, AStationThatDoesNotOpenLeavesTheTextAlone)
+{
+    copy_list({st.faults + "/404"});
+    sys_lock();
+    strcpy(RADIO_NAME, "as it was");
+    sys_unlock();
+    radio_start();
+    ASSERT_TRUE(dk_wait([] { return locked(cthread) == 0; }, 10000));
+    EXPECT_EQ(shown(), "as it was");
+    EXPECT_EQ(locked(chan), 0u);
+    EXPECT_TRUE(messages().empty());
+}
+
+// A switch while the opening before it still waits on a server that never
+// answers: the new station plays, and the old opening, once it gives up,
+// touches neither chan nor the name.
+TEST_F(Radio, SwitchDuringAnOpeningLeavesTheNewStationAlone)
+{
+    int before = st.requests("/silent");
+    radio_restart((st.faults + "/silent").c_str());
+    uint32_t first = locked(cthread);
+    ASSERT_NE(first, 0u);
+    ASSERT_TRUE(dk_wait([&] { return st.requests("/silent") == before + 1; }, 5000));
+    radio_restart(ogg.c_str());
+    EXPECT_NE(locked(cthread), first);
+    ASSERT_TRUE(dk_wait([] { return playing("Pencil Test Ogg", 660); }, 20000)) << shown();
+    uint32_t playing_chan = locked(chan);
+    EXPECT_STREQ(RADIO_STATION, ogg.c_str());
+
+    // long after the silent server would have been given up on, the
+    // radio is as the new station left it
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(locked(chan), playing_chan);
+    EXPECT_EQ(shown(), "Pencil Test Ogg");
+    EXPECT_TRUE(dk_hears(660));
+}
+
+// The menu's button held for many frames restarts the radio in each; the
+// last start wins, and the threads of the others all end.
+TEST_F(Radio, AButtonHeldForManyFramesEndsOnTheLastStation)
+{
+    for (int frame = 0; frame < 40; frame++)
+    {
+        radio_restart(frame % 2 ? ogg.c_str() : mp3.c_str());
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    }
+    ASSERT_TRUE(dk_wait([] { return playing("Pencil Test Ogg", 660); }, 20000)) << shown();
+    EXPECT_LT(DkTap::get().level(440, 0.5), 50); // nothing of the others plays
+    // the "Random Radio" button too: always one of the list
+    for (int frame = 0; frame < 10; frame++)
+        radio_random_station();
+    EXPECT_TRUE(strcmp(RADIO_STATION, mp3.c_str()) == 0 || strcmp(RADIO_STATION, ogg.c_str()) == 0);
+    ASSERT_TRUE(dk_wait([] { return locked(cthread) == 0 && locked(chan) != 0; }, 20000)) << shown();
+}
+
+TEST_F(Radio, MuteSilencesTheRadioAndUnmuteBringsItBack)
+{
+    copy_list({mp3});
+    radio_start();
+    ASSERT_TRUE(dk_wait([] { return playing("Pencil Test FM", 440); }, 20000)) << shown();
+    radio_toggle_mute();
+    EXPECT_TRUE(RADIO_MUTED);
+    EXPECT_TRUE(dk_wait([] { return DkTap::get().peak(0.3) == 0; }, 5000));
+    // a switch keeps it muted
+    radio_restart(ogg.c_str());
+    ASSERT_TRUE(dk_wait([] { return shown() == "Pencil Test Ogg" && locked(cthread) == 0; }, 20000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    EXPECT_EQ(DkTap::get().peak(0.5), 0);
+    radio_toggle_mute();
+    EXPECT_FALSE(RADIO_MUTED);
+    EXPECT_TRUE(dk_wait([] { return dk_hears(660); }, 5000));
+}
+
+TEST_F(Radio, AnEmptyListOpensNothing)
+{
+    MAX_URL = 0;
+    radio_start();
+    EXPECT_EQ(locked(cthread), 0u);
+    radio_random_station();
+    EXPECT_EQ(locked(cthread), 0u);
+    EXPECT_STREQ(RADIO_STATION, "");
+    EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(locked(chan), 0u);
+}
+
+// Without sound the output cannot start: the message at start-up and on
+// every switch, the opening thread all the same, and no stream.
+TEST_F(Radio, WithoutSoundTheMessageComesAtStartAndOnEverySwitch)
+{
+    remove_sound();
+    radio_start();
+    radio_random_station();
+    radio_restart(RADIO_FIXED_STATION);
+    ASSERT_EQ(messages().size(), 3u);
+    for (const std::string &m : messages())
+        EXPECT_EQ(m, "Cannot start the audio output, radio won't be available");
+    ASSERT_TRUE(dk_wait([] { return locked(cthread) == 0; }, 5000));
+    EXPECT_EQ(locked(chan), 0u);
+    EXPECT_EQ(shown(), "");
+    sys_sound_start();
+}
+
+// Shutdown while an opening waits on a server that never answers: it
+// returns promptly, with every thread ended.
+TEST_F(Radio, ShutdownAbandonsAnOpeningUnderWay)
+{
+    copy_list({st.faults + "/silent"});
+    int before = st.requests("/silent");
+    radio_start();
+    ASSERT_TRUE(dk_wait([&] { return st.requests("/silent") == before + 1; }, 5000));
+    auto t0 = std::chrono::steady_clock::now();
+    radio_shutdown();
+    double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    EXPECT_LT(took, 2.0); // the server's time-out is 8 s away
+    EXPECT_TRUE(sys_audio_wait_idle(0));
+}
+
+} // namespace

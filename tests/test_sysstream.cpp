@@ -1,0 +1,279 @@
+// The stream layer against real stations on the loopback address: Icecast2
+// fed by ffmpeg in four codecs, and the fault station.  What plays is
+// watched through the output's tap, headless (Allegro's silent driver makes
+// the output run by the clock).
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "platform/sysdecode.h"
+#include "platform/sysstream.h"
+#include "radiotest.h"
+
+namespace {
+
+class StreamLayer : public ::testing::Test
+{
+protected:
+    DkStations &st = DkStations::get();
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(st.ready()) << st.why;
+        dk_start_output();
+    }
+
+    void TearDown() override { dk_stop_output(); }
+
+    // creates a stream of the address and fails the test if it cannot
+    uint32_t open(const std::string &url)
+    {
+        uint32_t h = sys_stream_create_url(url.c_str(), 0, 0, nullptr, nullptr);
+        EXPECT_NE(h, 0u) << url;
+        return h;
+    }
+};
+
+TEST(StreamLayerAlone, RefusesUnknownHandlesAndOpensNothingWhileStopped)
+{
+    dk_test_allegro();
+    sys_audio_free();
+    EXPECT_FALSE(sys_stream_free(0));
+    EXPECT_FALSE(sys_stream_free(12345));
+    EXPECT_FALSE(sys_stream_play(0, false));
+    EXPECT_EQ(sys_stream_file_position(0, SYS_FILEPOS_BUFFER), 0xFFFFFFFFu);
+    char tags[64];
+    EXPECT_EQ(sys_stream_tags(0, SYS_TAG_ICY, tags, sizeof tags), nullptr);
+    // not running: nothing opens, and no connection is even tried
+    EXPECT_EQ(sys_stream_create_url("http://127.0.0.1:9/none", 0, 0, nullptr, nullptr), 0u);
+    EXPECT_EQ(sys_audio_free(), 0);
+
+    // addresses the layer does not take, whatever runs
+    sys_sound_start();
+    ASSERT_EQ(sys_audio_init(-1, 44100), 1);
+    EXPECT_EQ(sys_stream_create_url("file:///etc/passwd", 0, 0, nullptr, nullptr), 0u);
+    EXPECT_EQ(sys_stream_create_url("mmsh://127.0.0.1:9/x", 0, 0, nullptr, nullptr), 0u);
+    EXPECT_EQ(sys_stream_create_url("http://127.0.0.1:9/x", 5, 0, nullptr, nullptr), 0u);
+    EXPECT_EQ(sys_stream_create_wma(true, "http://127.0.0.1:9/x", 0, 0, 0), 0u);
+    EXPECT_EQ(sys_stream_create_wma(false, "ftp://127.0.0.1:9/x", 0, 0, 0), 0u);
+    EXPECT_EQ(sys_audio_free(), 1);
+    EXPECT_TRUE(sys_audio_wait_idle(3000));
+}
+
+TEST(StreamLayerAlone, NoOutputWithoutAllegroSound)
+{
+    dk_test_allegro();
+    remove_sound();
+    EXPECT_EQ(sys_audio_init(-1, 44100), 0);
+    ASSERT_EQ(sys_sound_start(), 0);
+    EXPECT_EQ(sys_audio_init(2, 44100), 0); // only the default device
+    EXPECT_EQ(sys_audio_init(-1, 22050), 1);
+    EXPECT_EQ(sys_audio_rate(), 22050);
+    EXPECT_TRUE(sys_audio_silent());
+    // started again on a running layer: it restarts
+    EXPECT_EQ(sys_audio_init(-1, 44100), 1);
+    EXPECT_EQ(sys_audio_rate(), 44100);
+    sys_audio_free();
+    EXPECT_EQ(sys_audio_rate(), 0);
+}
+
+TEST(StreamDecoder, FormatsFromContentTypes)
+{
+    EXPECT_STREQ(sys_decoder_format_of_type("audio/mpeg"), "mp3");
+    EXPECT_STREQ(sys_decoder_format_of_type("Audio/MPEG; charset=x"), "mp3");
+    EXPECT_STREQ(sys_decoder_format_of_type("application/ogg"), "ogg");
+    EXPECT_STREQ(sys_decoder_format_of_type("audio/aacp"), "aac");
+    EXPECT_STREQ(sys_decoder_format_of_type("video/x-ms-asf"), "asf");
+    EXPECT_EQ(sys_decoder_format_of_type("audio/mpegx"), nullptr);
+    EXPECT_EQ(sys_decoder_format_of_type("text/html"), nullptr);
+    EXPECT_EQ(sys_decoder_format_of_type(""), nullptr);
+    EXPECT_EQ(sys_decoder_format_of_type(nullptr), nullptr);
+}
+
+// an MP3 station: its header lines, its buffer filling, and its tone at
+// the stream volume once played; freed, it falls silent
+TEST_F(StreamLayer, PlaysAnMp3StationAtTheStreamVolume)
+{
+    uint32_t h = open(st.icecast + "/tone.mp3");
+    ASSERT_NE(h, 0u);
+
+    char tags[4096];
+    ASSERT_NE(sys_stream_tags(h, SYS_TAG_ICY, tags, sizeof tags), nullptr);
+    bool named = false;
+    for (const char *t = tags; *t; t += strlen(t) + 1)
+        named |= strcmp(t, "icy-name:Pencil Test FM") == 0;
+    EXPECT_TRUE(named);
+    EXPECT_EQ(sys_stream_tags(h, 3, tags, sizeof tags), nullptr);
+
+    // not played yet: the buffer fills up and the decoder takes nothing more
+    uint32_t size = sys_stream_file_position(h, SYS_FILEPOS_BUFFER);
+    EXPECT_GE(size, 32u * 1024);
+    EXPECT_EQ(sys_stream_file_position(h, SYS_FILEPOS_CONNECTED), 1u);
+    ASSERT_TRUE(dk_wait([&] { return sys_stream_file_position(h, SYS_FILEPOS_DOWNLOADED) == size +
+                                             sys_stream_file_position(h, SYS_FILEPOS_PLAYED); },
+                        20000))
+        << "the buffer did not fill";
+    uint32_t played = sys_stream_file_position(h, SYS_FILEPOS_PLAYED);
+    EXPECT_FALSE(dk_hears(440));
+
+    ASSERT_TRUE(sys_stream_play(h, false));
+    EXPECT_TRUE(sys_stream_play(h, false)); // already playing
+    // at volume 100 the tone comes out as the source sent it, at volume 25
+    // at a quarter of that
+    ASSERT_TRUE(dk_wait([] { return dk_steady(440, DK_TONE_PEAK); }, 10000)) << DkTap::get().level(440, 0.5);
+    EXPECT_TRUE(dk_wait([&] { return sys_stream_file_position(h, SYS_FILEPOS_PLAYED) > played; }, 5000));
+    sys_audio_set_config(SYS_CONFIG_STREAM_VOLUME, 25);
+    EXPECT_TRUE(dk_wait([] { return dk_steady(440, DK_TONE_PEAK / 4); }, 5000)) << DkTap::get().level(440, 0.5);
+    sys_audio_set_config(SYS_CONFIG_STREAM_VOLUME, 0);
+    EXPECT_TRUE(dk_wait([] { return DkTap::get().peak(0.3) == 0; }, 5000));
+    sys_audio_set_config(SYS_CONFIG_STREAM_VOLUME, 100);
+    EXPECT_TRUE(dk_wait([] { return dk_hears(440, 0.3); }, 5000));
+
+    EXPECT_TRUE(sys_stream_free(h));
+    EXPECT_FALSE(sys_stream_free(h));
+    EXPECT_EQ(sys_stream_file_position(h, SYS_FILEPOS_BUFFER), 0xFFFFFFFFu);
+    EXPECT_FALSE(sys_stream_play(h, false));
+    EXPECT_TRUE(dk_wait([] { return DkTap::get().peak(0.3) == 0; }, 5000));
+}
+
+// Ogg Vorbis, Opus (48000 Hz, resampled) and AAC stations, and two at once
+TEST_F(StreamLayer, PlaysOggVorbisOpusAndAacAndMixesThem)
+{
+    struct Case { const char *mount; double tone; } cases[] = {
+        {"/tone.ogg", 660}, {"/tone.opus", 550}, {"/tone.aac", 880}};
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.mount);
+        uint32_t h = open(st.icecast + c.mount);
+        ASSERT_NE(h, 0u);
+        ASSERT_TRUE(sys_stream_play(h, false));
+        EXPECT_TRUE(dk_wait([&] { return dk_hears(c.tone); }, 10000)) << DkTap::get().level(c.tone, 0.5);
+        sys_stream_free(h);
+    }
+    uint32_t a = open(st.icecast + "/tone.mp3"), b = open(st.icecast + "/tone.ogg");
+    ASSERT_TRUE(sys_stream_play(a, false));
+    ASSERT_TRUE(sys_stream_play(b, false));
+    auto both = [] {
+        double a = DkTap::get().level(440, 0.5), b = DkTap::get().level(660, 0.5);
+        return a > DK_TONE_PEAK * 0.8 && a < DK_TONE_PEAK * 1.25 && b > DK_TONE_PEAK * 0.8 && b < DK_TONE_PEAK * 1.25;
+    };
+    EXPECT_TRUE(dk_wait(both,
+                        10000))
+        << DkTap::get().level(440, 0.5) << " " << DkTap::get().level(660, 0.5);
+}
+
+// the Windows Media path: ASF with WMA over HTTP, two seconds of it, which
+// a looping stream starts again each time it ends
+TEST_F(StreamLayer, PlaysAWindowsMediaStreamInALoop)
+{
+    int before = st.requests("/wma");
+    uint32_t h = sys_stream_create_wma(false, (st.faults + "/wma").c_str(), 0, 0, SYS_STREAM_LOOP);
+    ASSERT_NE(h, 0u);
+    char tags[64];
+    EXPECT_EQ(sys_stream_tags(h, SYS_TAG_ICY, tags, sizeof tags), nullptr); // it sends none
+    ASSERT_TRUE(sys_stream_play(h, false));
+    EXPECT_TRUE(dk_wait([] { return dk_hears(770); }, 10000)) << DkTap::get().level(770, 0.5);
+    // more often than a stream that does not loop would be opened again
+    EXPECT_TRUE(dk_wait([&] { return st.requests("/wma") >= before + 6; }, 30000))
+        << st.requests("/wma") - before << " requests";
+    EXPECT_TRUE(dk_wait([] { return dk_hears(770); }, 5000));
+}
+
+// the callback of SYS_STREAM_STATUS gets the header lines, then the end
+std::atomic<int> status_calls, status_ends;
+std::string status_first;
+void record_status(const void *buffer, uint32_t length, void *user)
+{
+    EXPECT_EQ(user, (void *)&status_calls);
+    if (!buffer)
+        status_ends++;
+    else if (status_calls++ == 0)
+        status_first.assign((const char *)buffer, length);
+}
+
+TEST_F(StreamLayer, StatusCallbackGetsTheHeaderLinesAndTheEnd)
+{
+    status_calls = status_ends = 0;
+    status_first.clear();
+    uint32_t h = sys_stream_create_url((st.faults + "/short").c_str(), 0, SYS_STREAM_STATUS, record_status,
+                                       &status_calls);
+    ASSERT_NE(h, 0u);
+    EXPECT_EQ(status_calls, 1);
+    EXPECT_NE(status_first.find(std::string("icy-name:Fault Station\0", 23)), std::string::npos);
+    EXPECT_EQ(status_first.back(), '\0');
+    // one second of audio, then the server closes: the download ends
+    EXPECT_TRUE(dk_wait([&] { return sys_stream_file_position(h, SYS_FILEPOS_CONNECTED) == 0; }, 10000));
+    EXPECT_TRUE(dk_wait([&] { return status_ends == 1; }, 2000));
+}
+
+// bad stations fail to open, each on its own way out
+TEST_F(StreamLayer, BadStationsDoNotOpen)
+{
+    std::string port;
+    ASSERT_TRUE(dk_radio_helper("radio_free_port", &port));
+    std::string refused = "http://127.0.0.1:" + port + "/x";
+    for (std::string url : {refused, st.faults + "/404", st.faults + "/garbage", st.faults + "/endless",
+                            st.icecast + "/no-such-mount"})
+    {
+        SCOPED_TRACE(url);
+        EXPECT_EQ(sys_stream_create_url(url.c_str(), 0, 0, nullptr, nullptr), 0u);
+        EXPECT_EQ(sys_stream_create_wma(false, url.c_str(), 0, 0, SYS_STREAM_LOOP), 0u);
+    }
+}
+
+// a server that never answers: the opening gives up by itself, and at
+// once when the layer is freed under it
+TEST_F(StreamLayer, SilentServerTimesOutOrIsAbandonedAtOnce)
+{
+    std::string url = st.faults + "/silent";
+    auto t0 = std::chrono::steady_clock::now();
+    EXPECT_EQ(sys_stream_create_url(url.c_str(), 0, 0, nullptr, nullptr), 0u);
+    double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    EXPECT_GT(waited, 5.0); // it did wait for an answer, and then gave up
+
+    std::atomic<uint32_t> got{1};
+    std::atomic<bool> done{false};
+    int before = st.requests("/silent");
+    std::thread opener([&] {
+        got = sys_stream_create_url(url.c_str(), 0, 0, nullptr, nullptr);
+        done = true;
+    });
+    EXPECT_TRUE(dk_wait([&] { return st.requests("/silent") == before + 1; }, 5000));
+    sys_audio_free();
+    // abandoned long before its own time-out would have ended it
+    EXPECT_TRUE(dk_wait([&] { return done.load(); }, 4000));
+    opener.join();
+    EXPECT_EQ(got, 0u);
+}
+
+// a station whose source ends after a second is opened again after 1, 2
+// and 4 seconds, and then left alone
+TEST_F(StreamLayer, ReopensASourceThatEndsThreeTimesAtMost)
+{
+    int before = st.requests("/short");
+    uint32_t h = open(st.faults + "/short");
+    ASSERT_TRUE(sys_stream_play(h, false));
+    EXPECT_TRUE(dk_wait([] { return dk_hears(770); }, 10000));
+    ASSERT_TRUE(dk_wait([&] { return st.requests("/short") == before + 4; }, 25000))
+        << st.requests("/short") - before << " connections";
+    // after the last one has played out its thread ends and nothing more comes
+    EXPECT_TRUE(sys_audio_wait_idle(15000));
+    EXPECT_EQ(st.requests("/short"), before + 4);
+    EXPECT_TRUE(sys_stream_free(h));
+}
+
+// a stream freed while it waits on a stalled server ends its threads
+TEST_F(StreamLayer, StalledStreamEndsItsThreadsWhenFreed)
+{
+    uint32_t h = open(st.faults + "/stall");
+    ASSERT_TRUE(sys_stream_play(h, false));
+    EXPECT_TRUE(dk_wait([] { return dk_hears(770, 0.3); }, 10000));
+    EXPECT_TRUE(dk_wait([] { return DkTap::get().peak(0.3) == 0; }, 10000)); // the stall
+    EXPECT_TRUE(sys_stream_free(h));
+    EXPECT_TRUE(sys_audio_wait_idle(3000));
+}
+
+} // namespace
