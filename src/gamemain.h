@@ -23,7 +23,10 @@ bool game_frame();
 // the exit sound, and the 2.5 s it takes to play
 void farewell();
 
-// the whole program: start-up, play, shutdown; returns the exit status
-int game_main();
+// the whole program: start-up, play, shutdown; returns the exit status.
+//   game                                 the title screens and the menu
+//   game --record FILE MISSION_FOLDER    one mission, its keys recorded
+//   game --replay FILE                   a recorded mission played again
+int game_main(int argc, char **argv);
 
 #endif
