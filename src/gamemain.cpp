@@ -249,6 +249,10 @@ static void start_program()
     }
     CLOCKS_PER_MSEC = 1;
     TEMPO = sys_clock_ms() / CLOCKS_PER_MSEC;
+    // the page wipe, as the title screens leave it (a recorded mission
+    // starts without them)
+    clear_line_X = SCREEN_W_PX;
+    clear_step = 5;
 }
 
 // game --record FILE MISSION_FOLDER: the briefing, one mission recorded
