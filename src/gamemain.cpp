@@ -31,8 +31,7 @@
 #define DEAD_HINT_FRAMES 125 // two seconds of play
 #define FAREWELL_MS 2500
 
-// frames the aircraft has been gone, for the hint that play goes on
-static int dead_frames;
+int dead_frames;
 
 static const char *const RESOLUTION_MESSAGE =
     "Davovaz resolution is fixed at 1024x768, =P \n Try changing screen modes on config.ini "

@@ -12,6 +12,9 @@ int read_config(FILE *f);
 // Allegro graphics driver of a screen mode 0..4; -1 for any other value
 int screen_mode_driver(int screen_mode);
 
+// frames the aircraft has been gone, for the hint that play goes on
+extern int dead_frames;
+
 void init();
 void deinit();
 void initmap();
