@@ -196,6 +196,10 @@ int replay_decode(const unsigned char *data, size_t size, Replay &out, std::stri
             return refuse(why, "damaged (unknown keys)");
         if (count == 0 || count > frames - r.frames.size())
             return refuse(why, "damaged (frame runs do not add up)");
+        // runs of equal keys are written as one: the file has one way of
+        // saying each replay
+        if (i > 0 && keys == r.frames.back())
+            return refuse(why, "damaged (two runs of the same keys)");
         r.frames.insert(r.frames.end(), count, keys);
     }
     if (r.frames.size() != frames)

@@ -23,6 +23,7 @@ namespace {
 #define KEY_W_BIT 0
 #define KEY_D_BIT 3
 #define KEY_SPACE_BIT 4
+#define RUN_BYTES 6 // keys (2 bytes) and frames (4)
 
 Replay sample_replay()
 {
@@ -142,6 +143,10 @@ TEST(ReplayFile, WellSealedButHostileFieldsAreRefused)
     b = good;
     put32(b, first_run + 2, 0);
     refused(b, "an empty run");
+    b = good;
+    b[first_run + RUN_BYTES] = b[first_run]; // the second run repeats the first's keys
+    b[first_run + RUN_BYTES + 1] = b[first_run + 1];
+    EXPECT_NE(refused(b, "two runs of the same keys").find("same keys"), std::string::npos);
     b = good;
     b[first_run + 1] = 0x40; // a key bit past the thirteen
     refused(b, "unknown keys");

@@ -47,6 +47,8 @@
 
 #define STRETCH 8            // frames one key choice is held
 #define FRAME_BUDGET 30000   // frames of play before the search gives up
+#define BACK_STEPS 12        // stretches the search may go back
+#define MAX_RETRIES 12
 
 // bits of the keys (REPLAY_KEY_CODES)
 #define K_W (1 << 0)
@@ -273,8 +275,21 @@ int main(int argc, char **argv)
     save(beam[0].world);
     beam[0].score = score();
     long simulated = 0;
+    // the last beams, to go back to when every world of the beam dies:
+    // the search then starts again some stretches earlier with a wider beam
+    std::vector<std::vector<Node>> past;
+    std::vector<int> past_frame;
+    int retries = 0, wide_until = -1;
     for (int frame = 0; frame < FRAME_BUDGET; frame += STRETCH)
     {
+        size_t w_now = frame < wide_until ? width * 3 : width;
+        past.push_back(beam);
+        past_frame.push_back(frame);
+        if (past.size() > BACK_STEPS)
+        {
+            past.erase(past.begin());
+            past_frame.erase(past_frame.begin());
+        }
         std::vector<Node> next;
         for (const Node &n : beam)
             for (uint16_t choice : CHOICES)
@@ -324,9 +339,20 @@ int main(int argc, char **argv)
             }
         if (next.empty())
         {
-            fprintf(stderr, "autopilot: %s: every choice wrecks the aircraft at frame %d\n", r.mission.c_str(),
-                    frame);
-            return 1;
+            if (retries == MAX_RETRIES || past.size() < 2)
+            {
+                fprintf(stderr, "autopilot: %s: every choice wrecks the aircraft at frame %d\n",
+                        r.mission.c_str(), frame);
+                return 1;
+            }
+            retries++;
+            beam = past.front();
+            frame = past_frame.front() - STRETCH; // the loop adds it back
+            wide_until = frame + STRETCH * (BACK_STEPS + 20);
+            past.clear();
+            past_frame.clear();
+            fprintf(stderr, "every world died: back to frame %d with a wider beam\n", frame + STRETCH);
+            continue;
         }
         std::sort(next.begin(), next.end(), [](const Node &a, const Node &b) { return a.score > b.score; });
         // one world for each place, heading and pace: a beam of near
@@ -343,7 +369,7 @@ int main(int argc, char **argv)
                 continue;
             seen.push_back(cell);
             kept.push_back(std::move(n));
-            if (kept.size() >= width)
+            if (kept.size() >= w_now)
                 break;
         }
         beam = std::move(kept);
