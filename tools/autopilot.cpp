@@ -282,7 +282,8 @@ int main(int argc, char **argv)
     int retries = 0, wide_until = -1;
     for (int frame = 0; frame < FRAME_BUDGET; frame += STRETCH)
     {
-        size_t w_now = frame < wide_until ? width * 3 : width;
+        // each time the search comes back, its beam is wider than the last
+        size_t w_now = frame < wide_until ? width * (1 + 2 * std::min(retries, 3)) : width;
         past.push_back(beam);
         past_frame.push_back(frame);
         if (past.size() > BACK_STEPS)
