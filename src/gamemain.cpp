@@ -5,6 +5,8 @@
 #include <allegro.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "bullets.h"
@@ -23,14 +25,14 @@
 #include "platform/sysclock.h"
 #include "player.h"
 #include "radio.h"
+#include "replay.h"
 #include "tevent.h"
 #include "wiredata/wiredata.h"
 
 #define DEAD_HINT_FRAMES 125 // two seconds of play
 #define FAREWELL_MS 2500
 
-// frames the aircraft has been gone, for the hint that play goes on
-static int dead_frames;
+int dead_frames;
 
 static const char *const RESOLUTION_MESSAGE =
     "Davovaz resolution is fixed at 1024x768, =P \n Try changing screen modes on config.ini "
@@ -171,12 +173,24 @@ bool game_frame()
     return true;
 }
 
-static void play_loop()
+// One frame of play on the keys held now: the controls read the frame's
+// own copy of them, so a recording holds exactly what the frame read.
+// False when play ends (Escape, or the goal).  rec, when given, gets the keys.
+static bool keyed_frame(std::vector<uint16_t> *rec)
 {
-    while (!key[KEY_ESC] && !sys_close_requested)
+    uint16_t keys = replay_keys_of(key);
+    if (rec)
+        rec->push_back(keys);
+    return replay_frame(keys);
+}
+
+static void play_loop(std::vector<uint16_t> *rec = nullptr)
+{
+    play_keys = replay_frame_keys;
+    while (!sys_close_requested)
     {
         pace_frame();
-        if (!game_frame())
+        if (!keyed_frame(rec))
             break;
         show_page(BACKBUFFER);
     }
@@ -203,9 +217,26 @@ void farewell()
         rest(1);
 }
 
-int game_main()
+// the data folder name of a mission folder given on the command line
+// (under the data folder, or a path from where the game was started that
+// leads into it); empty when it is neither
+static std::string mission_folder(const std::string &given, const std::filesystem::path &started)
 {
-    find_data();
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path data = fs::current_path(ec);
+    fs::path p = fs::path(given);
+    if (!fs::is_directory(p, ec))
+        p = started / given;
+    if (!fs::is_regular_file(p / "map.zkm", ec))
+        return "";
+    fs::path rel = fs::relative(fs::canonical(p, ec), fs::canonical(data, ec), ec);
+    std::string folder = rel.generic_string() + "/";
+    return replay_folder_ok(folder) ? folder : "";
+}
+
+static void start_program()
+{
     INTRO_PLAYED = false;
     CAMERA_TARGET = 0;
     init();
@@ -219,7 +250,110 @@ int game_main()
     }
     CLOCKS_PER_MSEC = 1;
     TEMPO = sys_clock_ms() / CLOCKS_PER_MSEC;
+    // the page wipe, as the title screens leave it (a recorded mission
+    // starts without them)
+    clear_line_X = SCREEN_W_PX;
+    clear_step = 5;
+}
 
+// game --record FILE MISSION_FOLDER: the briefing, one mission recorded
+// from its first frame to its last, the debriefing
+static int record_mission(const std::string &file, const std::string &given,
+                          const std::filesystem::path &started)
+{
+    std::string folder = mission_folder(given, started);
+    if (folder.empty())
+    {
+        fprintf(stderr, "game: %s is not a mission folder (with a map.zkm) inside the data folder\n",
+                given.c_str());
+        return 2;
+    }
+    Replay r;
+    r.mission = folder;
+    std::string why;
+    if (file_crc32(folder + "map.zkm", &r.map_crc, &why) != 0)
+    {
+        fprintf(stderr, "game: the map of %s %s\n", folder.c_str(), why.c_str());
+        return 1;
+    }
+    start_program();
+    r.grey_step = drelk_grafitti;
+    r.stroke_jitter = drelk_error;
+    r.text_jitter = drelk_text_error;
+    copy_text(MISSION_PATH, sizeof MISSION_PATH, folder);
+    Load_mission(BACKBUFFER2, BACKBUFFER, MISSION_PATH);
+    r.seed = (uint32_t)sys_calendar_seconds() ^ ((uint32_t)sys_clock_ms() << 16);
+    play_start(r.seed);
+    play_loop(&r.frames);
+    ReplayOutcome o = replay_outcome();
+    int status = 0;
+    if (replay_save(file, r, &why) != 0)
+    {
+        fprintf(stderr, "game: cannot write the replay %s: %s\n", file.c_str(), why.c_str());
+        status = 1;
+    }
+    else
+        printf("recorded %s: %s, %zu frames, %d objectives left\n", file.c_str(), replay_outcome_name(o),
+               r.frames.size(), MISSION_COMPLETE);
+    debrief(BACKBUFFER, BACKBUFFER2);
+    deinit();
+    return status;
+}
+
+// game --replay FILE: the recorded mission played again in the window,
+// then its debriefing.  Escape leaves early.
+static int replay_mission(const std::string &file)
+{
+    Replay r;
+    std::string why;
+    if (replay_load(file, r, &why) != 0)
+    {
+        fprintf(stderr, "game: the replay %s is refused: %s\n", file.c_str(), why.c_str());
+        return 1;
+    }
+    start_program();
+    if (replay_begin(r, &why) != 0)
+    {
+        fprintf(stderr, "game: the replay %s is refused: %s\n", file.c_str(), why.c_str());
+        allegro_message("The replay is refused: %s\n", why.c_str());
+        return 1;
+    }
+    size_t f = 0;
+    while (f < r.frames.size() && !key[KEY_ESC] && !sys_close_requested)
+    {
+        pace_frame();
+        if (!replay_frame(r.frames[f++]))
+            break;
+        show_page(BACKBUFFER);
+    }
+    ReplayOutcome o = replay_outcome();
+    printf("replayed %s: %s, %zu frames, %d objectives left\n", file.c_str(), replay_outcome_name(o), f,
+           MISSION_COMPLETE);
+    fflush(stdout);
+    debrief(BACKBUFFER, BACKBUFFER2);
+    deinit();
+    return 0;
+}
+
+int game_main(int argc, char **argv)
+{
+    std::error_code ec;
+    std::filesystem::path started = std::filesystem::current_path(ec);
+    auto from_start = [&](const char *p) { return (started / p).string(); };
+    bool recording = argc == 4 && !strcmp(argv[1], "--record");
+    bool replaying = argc == 3 && !strcmp(argv[1], "--replay");
+    if (argc > 1 && !recording && !replaying)
+    {
+        fprintf(stderr, "usage: game [--record FILE MISSION_FOLDER | --replay FILE]\n");
+        return 2;
+    }
+    find_data();
+    if (recording)
+        return record_mission(from_start(argv[2]), argv[3], started);
+    if (replaying)
+        return replay_mission(from_start(argv[2]));
+
+    start_program();
     Main_Intro(0);
     while (MENUMODE != MENU_LEAVE)
     {

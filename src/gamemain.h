@@ -12,6 +12,9 @@ int read_config(FILE *f);
 // Allegro graphics driver of a screen mode 0..4; -1 for any other value
 int screen_mode_driver(int screen_mode);
 
+// frames the aircraft has been gone, for the hint that play goes on
+extern int dead_frames;
+
 void init();
 void deinit();
 void initmap();
@@ -23,7 +26,10 @@ bool game_frame();
 // the exit sound, and the 2.5 s it takes to play
 void farewell();
 
-// the whole program: start-up, play, shutdown; returns the exit status
-int game_main();
+// the whole program: start-up, play, shutdown; returns the exit status.
+//   game                                 the title screens and the menu
+//   game --record FILE MISSION_FOLDER    one mission, its keys recorded
+//   game --replay FILE                   a recorded mission played again
+int game_main(int argc, char **argv);
 
 #endif

@@ -3,8 +3,8 @@
 
 #include "gamemain.h"
 
-int main()
+int main(int argc, char **argv)
 {
-    return game_main();
+    return game_main(argc, argv);
 }
 END_OF_MAIN()

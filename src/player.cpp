@@ -24,44 +24,47 @@ char sbuffer[256];
 #define BOMB_SHARE_MAX 0.35
 #define SHARE_STEP 0.01
 
+const volatile char *play_keys = key;
+
 static void control_keys(Ship &ship)
 {
-    if (key[KEY_W])
+    const volatile char *k = play_keys;
+    if (k[KEY_W])
     {
         thrust_ship(ship, 1);
         dksfx_play(THRUSTSFX, 64, 128, 1000, 0);
     }
-    if (key[KEY_S])
+    if (k[KEY_S])
         thrust_ship(ship, -1);
-    if (key[KEY_A])
+    if (k[KEY_A])
         turn_ship(ship, -1);
-    if (key[KEY_D])
+    if (k[KEY_D])
         turn_ship(ship, 1);
 
     // the energy is charged even when the weapon finds no free slot
-    if (key[KEY_SPACE] && ship.energy > ship.menergy * ship.MGUN_PERCENTAGE)
+    if (k[KEY_SPACE] && ship.energy > ship.menergy * ship.MGUN_PERCENTAGE)
     {
         shoot_bullet_MGUN(ship);
         ship.energy -= ship.menergy * ship.MGUN_PERCENTAGE;
     }
-    if (key_event(KEY_B) && ship.energy > ship.menergy * ship.BOMB_PERCENTAGE)
+    if (key_event_in(k, KEY_B) && ship.energy > ship.menergy * ship.BOMB_PERCENTAGE)
     {
         shoot_bullet_BOMB(ship);
         ship.energy -= ship.menergy * ship.BOMB_PERCENTAGE;
     }
 
-    if (key_event(KEY_PGDN))
+    if (key_event_in(k, KEY_PGDN))
         ship.BOMB_PERCENTAGE -= SHARE_STEP;
-    if (key_event(KEY_PGUP))
+    if (key_event_in(k, KEY_PGUP))
         ship.BOMB_PERCENTAGE += SHARE_STEP;
-    if (key_event(KEY_HOME))
+    if (key_event_in(k, KEY_HOME))
         ship.MGUN_PERCENTAGE += SHARE_STEP;
-    if (key_event(KEY_END))
+    if (key_event_in(k, KEY_END))
         ship.MGUN_PERCENTAGE -= SHARE_STEP;
 
-    if (key[KEY_6_PAD])
+    if (k[KEY_6_PAD])
         CAMERA_POSITION += 1;
-    if (key[KEY_4_PAD])
+    if (k[KEY_4_PAD])
         CAMERA_POSITION -= 1;
 }
 

@@ -38,6 +38,7 @@
 #include <string>
 #include <vector>
 
+#include "mapchecks.h"
 #include "maps/cavedata.h"
 #include "nmes.h"
 #include "platform/alfont.h"
@@ -48,18 +49,6 @@
 #define ROWS 768
 #define MAX_STOPS 10
 #define MAX_TEXT (TEVENT_TEXT - 1)
-
-// the game draws text events in this face and size (DKFONTSM)
-#define LABEL_FONT "fonts/test.ttf"
-#define LABEL_SIZE 20
-
-// The game draws every text twice, each pass moved right and down by
-// rand() % range pixels, range being the text jitter of config.ini (its
-// fourth value, 2 as shipped: 0 or 1 pixel).  Labels are checked for that
-// range: the box grows by range - 1 columns to the right and rows below.
-// A player who raises the jitter may see a label touch the rock by the
-// difference; maps are not made for every setting.
-#define LABEL_JITTER_RANGE 2
 
 struct ctrl_point_t
 {
@@ -449,124 +438,20 @@ CHECKS AND THE MAP
 ==============================================================================
 */
 
-static bool inside_cave(double x, double y)
-{
-    if (!(x >= 0 && x < length + 1024))
-        return false;
-    int c = (int)x;
-    return y > CEIL[c] && y < GROUND[c];
-}
-
 static bool is_file(const std::string &path)
 {
     std::error_code ec;
     return std::filesystem::is_regular_file(path, ec);
 }
 
-/*
-A text event is drawn by center_drelk_text at screen column
-(int)(x - CAMERA_POSITION) - width / 2 and row (int)row, and the terrain at
-map column CAMERA_POSITION + s is drawn at screen column s.  For x >= 0 the
-truncation gives floor(x) while the label's centre is right of the camera's
-left edge and ceil(x) once it is left of it, so a fractional x may land on
-either column; both are checked.
-
-Rows: the font layer keeps every glyph inside its line box, the
-alfont_text_height rows from the top.  Columns: the advances give
-alfont_text_length columns from the left end, but a glyph's ink may stand
-out past its advance, so the box also takes in the ink as drawn.  Then the
-jitter: LABEL_JITTER_RANGE - 1 more columns right and rows down.
-*/
-
-struct label_box
-{
-    int left, right; // map columns, both included
-    int top, bottom; // screen rows, both included
-};
-
-static ALFONT_FONT *label_font;
-
-static void open_label_font()
-{
-    if (label_font)
-        return;
-    // memory bitmaps only: no screen, no keyboard
-    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0)
-        fail(0, "cannot start Allegro: %s", allegro_error);
-    if (alfont_init() != 0)
-        fail(0, "cannot start the font layer");
-    label_font = alfont_load_font(LABEL_FONT);
-    if (!label_font || alfont_set_font_size(label_font, LABEL_SIZE) != 0)
-        fail(0, "cannot load the font %s from the data folder", LABEL_FONT);
-}
-
-// the columns the ink of text covers, relative to the left end of its
-// advances, drawn once on a memory bitmap; false when it leaves no ink
-static bool ink_columns(const char *text, int width, int height, int *first, int *last)
-{
-    int pad = 4 * LABEL_SIZE; // room for ink that stands out on either side
-    BITMAP *b = create_bitmap_ex(8, width + 2 * pad, height);
-    if (!b)
-        fail(0, "out of memory while measuring a text");
-    clear_to_color(b, 0);
-    alfont_textout_ex(b, label_font, text, pad, 0, 1, -1);
-    *first = INT32_MAX;
-    *last = INT32_MIN;
-    for (int y = 0; y < b->h; y++)
-        for (int x = 0; x < b->w; x++)
-            if (b->line[y][x])
-            {
-                if (x - pad < *first)
-                    *first = x - pad;
-                if (x - pad > *last)
-                    *last = x - pad;
-            }
-    destroy_bitmap(b);
-    return *first <= *last;
-}
-
-// every column of the box that can come into view (0 .. length + 1023)
-// must have its ceiling above the box and its ground below it
+// the label's box as the game draws it keeps clear of ceiling and ground
 static void check_label(const text_t &t)
 {
-    open_label_font();
-    const char *text = t.text.c_str();
-    int width = alfont_text_length(label_font, text);
-    int height = alfont_text_height(label_font);
-
-    // columns of the box relative to the left end of the advances
-    int first = 0, last = width - 1;
-    int ink_first, ink_last;
-    if (!ink_columns(text, width, height, &ink_first, &ink_last))
-        return; // nothing drawn, nothing to hit
-    if (ink_first < first)
-        first = ink_first;
-    if (ink_last > last)
-        last = ink_last;
-    last += LABEL_JITTER_RANGE - 1;
-
-    label_box b;
-    b.top = (int)t.y;
-    b.bottom = b.top + height - 1 + LABEL_JITTER_RANGE - 1;
-    for (double anchor = floor(t.x); anchor <= ceil(t.x); anchor++)
-    {
-        int left = (int)anchor - width / 2;
-        b.left = left + first;
-        b.right = left + last;
-        int from = b.left < 0 ? 0 : b.left;
-        int to = b.right > length + 1023 ? length + 1023 : b.right;
-        for (int x = from; x <= to; x++)
-        {
-            if (CEIL[x] >= b.top)
-                fail(t.line,
-                     "text box (x %d..%d, rows %d..%d) runs into the ceiling at x %d (ceiling row %d)",
-                     b.left, b.right, b.top, b.bottom, x, CEIL[x]);
-            if (GROUND[x] <= b.bottom)
-                fail(t.line,
-                     "text box (x %d..%d, rows %d..%d) runs into the ground at x %d (ground row %d)",
-                     b.left, b.right, b.top, b.bottom, x, GROUND[x]);
-        }
-    }
+    std::string why;
+    if (!open_label_font(&why))
+        fail(0, "%s", why.c_str());
+    if (!label_clear(t.text.c_str(), t.x, t.y, &why))
+        fail(t.line, "%s", why.c_str());
 }
 
 static void check_map()

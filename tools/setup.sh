@@ -13,7 +13,7 @@ what=${1:-run}
 build_dir=${BUILD_DIR:-build}
 flavour=${DAVOVAZ_BUILD:-Release}
 
-packages="build-essential cmake pkg-config liballegro4-dev libfreetype-dev zlib1g-dev
+packages="build-essential cmake pkg-config liballegro4-dev libfreetype-dev zlib1g-dev libpng-dev
   libgtest-dev libbenchmark-dev libavformat-dev libavcodec-dev libswresample-dev
   xvfb xdotool x11-utils imagemagick python3 bc icecast2 ffmpeg"
 

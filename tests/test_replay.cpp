@@ -1,0 +1,265 @@
+// Replays: the keys of a frame as bits, the file and its reader's refusals,
+// and headless playback that repeats itself exactly.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <zlib.h>
+
+#include "camp.h"
+#include "maps/cavedata.h"
+#include "nmes.h"
+#include "player.h"
+#include "replay.h"
+#include "testutil.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+#define KEY_W_BIT 0
+#define KEY_D_BIT 3
+#define KEY_SPACE_BIT 4
+#define RUN_BYTES 6 // keys (2 bytes) and frames (4)
+
+Replay sample_replay()
+{
+    Replay r;
+    r.mission = "Maps/Doodle/";
+    r.map_crc = 0x12345678;
+    r.seed = 99;
+    r.grey_step = 64;
+    r.stroke_jitter = 5;
+    r.text_jitter = 2;
+    for (int i = 0; i < 300; i++)
+        r.frames.push_back(i < 120 ? 1 : i < 200 ? (1 | 1 << KEY_SPACE_BIT) : 1 << KEY_D_BIT);
+    r.frames.push_back(1 << REPLAY_ESCAPE_BIT);
+    return r;
+}
+
+void put32(std::vector<unsigned char> &b, size_t at, uint32_t v)
+{
+    for (int i = 0; i < 4; i++)
+        b[at + i] = (unsigned char)(v >> (8 * i));
+}
+
+// the image with its trailing CRC made right again after an edit
+void reseal(std::vector<unsigned char> &b)
+{
+    put32(b, b.size() - 4, (uint32_t)crc32(0L, b.data(), (uInt)(b.size() - 4)));
+}
+
+TEST(ReplayKeys, EveryPlayKeyAndEscapeHasItsOwnBit)
+{
+    char keys[KEY_MAX] = {};
+    for (int i = 0; i < REPLAY_KEYS; i++)
+    {
+        std::memset(keys, 0, sizeof keys);
+        keys[REPLAY_KEY_CODES[i]] = 1;
+        EXPECT_EQ(replay_keys_of(keys), 1u << i);
+    }
+    keys[KEY_1] = 1; // not a play key: not recorded
+    EXPECT_EQ(replay_keys_of(keys), 1u << (REPLAY_KEYS - 1));
+    char back[KEY_MAX] = {};
+    replay_keys_into(0x1fff, back);
+    for (int i = 0; i < REPLAY_KEYS; i++)
+        EXPECT_EQ(back[REPLAY_KEY_CODES[i]], 1);
+    EXPECT_EQ(back[KEY_1], 0);
+    EXPECT_EQ(REPLAY_KEY_CODES[REPLAY_ESCAPE_BIT], KEY_ESC);
+}
+
+TEST(ReplayFile, ReadsBackWhatWasWrittenAndStoresRunsCompactly)
+{
+    Replay r = sample_replay();
+    std::vector<unsigned char> image;
+    replay_encode(r, image);
+    // header 4+4+2+12+4*7 bytes, four runs of 6 bytes, the CRC
+    EXPECT_EQ(image.size(), 4u + 4 + 2 + r.mission.size() + 4 * 7 + 4 * 6 + 4);
+    Replay back;
+    std::string why;
+    ASSERT_EQ(replay_decode(image.data(), image.size(), back, &why), 0) << why;
+    EXPECT_EQ(back.mission, r.mission);
+    EXPECT_EQ(back.map_crc, r.map_crc);
+    EXPECT_EQ(back.seed, r.seed);
+    EXPECT_EQ(back.grey_step, 64);
+    EXPECT_EQ(back.stroke_jitter, 5);
+    EXPECT_EQ(back.text_jitter, 2);
+    EXPECT_EQ(back.frames, r.frames);
+}
+
+TEST(ReplayFile, EveryCutAndEveryFlippedByteIsRefusedAndLeavesTheReplayAlone)
+{
+    std::vector<unsigned char> image;
+    replay_encode(sample_replay(), image);
+    Replay keep;
+    keep.mission = "untouched/";
+    std::string why;
+    for (size_t n = 0; n < image.size(); n++)
+    {
+        EXPECT_EQ(replay_decode(image.data(), n, keep, &why), -1) << "cut at " << n;
+        EXPECT_FALSE(why.empty());
+    }
+    for (size_t i = 0; i < image.size(); i++)
+        for (int bit = 0; bit < 8; bit++)
+        {
+            std::vector<unsigned char> bad = image;
+            bad[i] ^= (unsigned char)(1 << bit);
+            EXPECT_EQ(replay_decode(bad.data(), bad.size(), keep, &why), -1) << "byte " << i;
+        }
+    EXPECT_EQ(keep.mission, "untouched/");
+    EXPECT_TRUE(keep.frames.empty());
+}
+
+TEST(ReplayFile, WellSealedButHostileFieldsAreRefused)
+{
+    Replay r = sample_replay();
+    std::vector<unsigned char> good;
+    replay_encode(r, good);
+    size_t after_folder = 4 + 4 + 2 + r.mission.size();
+    size_t frames_at = after_folder + 4 * 5, runs_at = frames_at + 4, first_run = runs_at + 4;
+    Replay out;
+    std::string why;
+
+    auto refused = [&](std::vector<unsigned char> b, const char *what) {
+        reseal(b);
+        EXPECT_EQ(replay_decode(b.data(), b.size(), out, &why), -1) << what;
+        return why;
+    };
+    std::vector<unsigned char> b = good;
+    put32(b, frames_at, REPLAY_MAX_FRAMES + 1);
+    refused(b, "too many frames");
+    b = good;
+    put32(b, frames_at, 0xffffffffu);
+    refused(b, "frames at the top of the range");
+    b = good;
+    put32(b, runs_at, 0x7fffffffu);
+    refused(b, "runs past the end");
+    b = good;
+    put32(b, first_run + 2, 0xffffffffu);
+    refused(b, "a run longer than every frame");
+    b = good;
+    put32(b, first_run + 2, 0);
+    refused(b, "an empty run");
+    b = good;
+    b[first_run + RUN_BYTES] = b[first_run]; // the second run repeats the first's keys
+    b[first_run + RUN_BYTES + 1] = b[first_run + 1];
+    EXPECT_NE(refused(b, "two runs of the same keys").find("same keys"), std::string::npos);
+    b = good;
+    b[first_run + 1] = 0x40; // a key bit past the thirteen
+    refused(b, "unknown keys");
+    b = good;
+    b[first_run] = (unsigned char)((1 << REPLAY_ESCAPE_BIT) & 0xff); // Escape on the first frame, frames after it
+    b[first_run + 1] = (1 << REPLAY_ESCAPE_BIT) >> 8;
+    refused(b, "frames after Escape");
+    b = good;
+    put32(b, after_folder + 4 * 2, 0xffffffffu); // grey step -1
+    refused(b, "drawing settings");
+    b = good;
+    put32(b, 4, 2);
+    EXPECT_NE(refused(b, "another version").find("version"), std::string::npos);
+    for (const char *folder : {"../Maps/Doodle/", "/etc/", "Maps/./Doodle/", "Maps//Doodle/", "Maps/Doodle"})
+    {
+        Replay h = r;
+        h.mission = folder;
+        std::vector<unsigned char> img;
+        replay_encode(h, img);
+        EXPECT_EQ(replay_decode(img.data(), img.size(), out, &why), -1) << folder;
+    }
+    EXPECT_EQ(replay_decode(good.data(), good.size(), out, &why), 0) << why;
+}
+
+// headless play of a shipped mission from the data folder
+struct ReplayPlay : ::testing::Test
+{
+    fs::path before;
+    void SetUp() override
+    {
+        dk_reset_world();
+        before = fs::current_path();
+        fs::current_path(DK_SOURCE_DIR "/data");
+    }
+    void TearDown() override
+    {
+        fs::current_path(before);
+        play_keys = key;
+        dk_reset_world();
+    }
+
+    Replay doodle(uint32_t seed)
+    {
+        Replay r = sample_replay();
+        r.seed = seed;
+        EXPECT_EQ(file_crc32(r.mission + "map.zkm", &r.map_crc, nullptr), 0);
+        r.frames.pop_back(); // no Escape: play runs to the last frame
+        for (int i = 0; i < 400; i++)
+            r.frames.push_back(i % 50 < 30 ? 1 | 1 << KEY_SPACE_BIT : 1 << KEY_D_BIT);
+        return r;
+    }
+
+    // the world checksum after every 100th frame
+    std::vector<uint64_t> sums(const Replay &r)
+    {
+        std::string why;
+        EXPECT_EQ(replay_begin(r, &why), 0) << why;
+        std::vector<uint64_t> s;
+        for (size_t f = 0; f < r.frames.size(); f++)
+        {
+            if (!replay_frame(r.frames[f]))
+                break;
+            if ((f + 1) % 100 == 0)
+                s.push_back(world_checksum());
+        }
+        return s;
+    }
+};
+
+TEST_F(ReplayPlay, TwoRunsOfOneReplayAgreeAtEveryHundredthFrame)
+{
+    Replay r = doodle(7);
+    std::vector<uint64_t> first = sums(r);
+    double x_after_first = player.px;
+    // something else runs between: the menu's random draws, other keys
+    for (int i = 0; i < 1000; i++)
+        rand();
+    std::vector<uint64_t> second = sums(r);
+    ASSERT_EQ(first.size(), r.frames.size() / 100);
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(player.px, x_after_first);
+    // the world did change from one hundred frames to the next
+    for (size_t i = 1; i < first.size(); i++)
+        EXPECT_NE(first[i], first[i - 1]);
+}
+
+TEST_F(ReplayPlay, AnotherSeedPlaysAnotherGame)
+{
+    EXPECT_NE(sums(doodle(7)), sums(doodle(8)));
+}
+
+TEST_F(ReplayPlay, AChangedMapIsRefusedWithTheReason)
+{
+    Replay r = doodle(7);
+    r.map_crc ^= 1;
+    std::string why;
+    EXPECT_EQ(replay_begin(r, &why), -1);
+    EXPECT_NE(why.find("has changed"), std::string::npos) << why;
+    r.mission = "Maps/NoSuchMission/";
+    EXPECT_EQ(replay_begin(r, &why), -1);
+    EXPECT_NE(why.find("NoSuchMission"), std::string::npos) << why;
+}
+
+TEST_F(ReplayPlay, EscapeEndsPlayBeforeTheFrameRuns)
+{
+    Replay r = doodle(7);
+    std::string why;
+    ASSERT_EQ(replay_begin(r, &why), 0) << why;
+    ASSERT_TRUE(replay_frame(1));
+    uint64_t before_escape = world_checksum();
+    EXPECT_FALSE(replay_frame(1 << REPLAY_ESCAPE_BIT | 1));
+    EXPECT_EQ(world_checksum(), before_escape);
+    EXPECT_EQ(replay_outcome(), OUTCOME_LEFT);
+}
+
+} // namespace
