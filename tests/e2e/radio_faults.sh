@@ -19,7 +19,9 @@ run() {
     "$@" || fail "$name: $(grep radio: "$WORK/game.out" | tail -3)"
     sleep 0.5 # a few frames with the opening under way
     radio_stop_game
-    grep -q "^radio: Fault Station$" "$WORK/game.out" && fail "$name: a name was shown"
+    # a stalled station did send its name: after the bounded buffering
+    # wait (which leaving through the menu may outlast) it is shown
+    [ "$name" = stall ] || ! grep -q "^radio: Fault Station$" "$WORK/game.out" || fail "$name: a name was shown"
     report="$report $name ${LEFT_AFTER}s/${LONGEST_FRAME_US}us,"
     radio_longest
 }
