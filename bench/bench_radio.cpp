@@ -164,7 +164,7 @@ void BM_PlayMp3Station(benchmark::State &state)
         sys_stream_free(h);
     }
     state.counters["core_%"] = share;
-    sys_audio_free();
+    sys_audio_close();
     sys_audio_wait_idle(3000);
     dk_radio_helper("station_stop " + dir);
     std::error_code ec;

@@ -226,17 +226,15 @@ static void opening_body(void *arg)
     OpenURL(o->url);
 }
 
-// joins the opening threads that have ended; true when none is left
+// joins the opening threads that have ended, without waiting for any;
+// true when none is left
 static bool reap_openings()
 {
     bool idle = true;
     for (RadioOpening &o : OPENINGS)
     {
-        if (o.thread && sys_thread_done(o.thread))
-        {
-            sys_thread_join(o.thread);
+        if (o.thread && sys_thread_reap(o.thread))
             o.thread = nullptr;
-        }
         idle &= !o.thread;
     }
     return idle;
@@ -334,6 +332,7 @@ void radio_shutdown()
     int deadline = sys_clock_ms() + RADIO_SHUTDOWN_WAIT_MS;
     while (!reap_openings() && sys_clock_ms() < deadline)
         sys_sleep_ms(5);
+    sys_audio_close();
     int left = deadline - sys_clock_ms();
     sys_audio_wait_idle(left > 0 ? left : 0);
 }

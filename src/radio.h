@@ -58,8 +58,8 @@ void radio_random_station();
 // M in the menu: mutes the radio, or gives it its volume back
 void radio_toggle_mute();
 
-// Shutdown: stops the station, abandons every opening, frees the output and
-// waits (at most about two seconds) for every radio thread to end.
+// Shutdown: stops the station, abandons every opening, closes the output
+// and waits (at most about two seconds) for every radio thread to end.
 void radio_shutdown();
 
 // the body of an opening thread: opens the station at url, shows the

@@ -228,7 +228,7 @@ inline void dk_start_output()
 
 inline void dk_stop_output()
 {
-    sys_audio_free();
+    sys_audio_close();
     sys_audio_set_tap(nullptr);
     EXPECT_TRUE(sys_audio_wait_idle(3000)) << "stream threads still running";
 }

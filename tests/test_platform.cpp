@@ -207,4 +207,21 @@ TEST(SysThread, DoneOnlyAfterTheBodyReturns)
     sys_thread_join(t);
 }
 
+// reaping never waits: false while the body runs, true once the thread has gone
+TEST(SysThread, ReapNeverWaits)
+{
+    volatile int flag = 0;
+    SysThread *t = sys_thread_start(wait_for_flag, (void *)&flag);
+    ASSERT_NE(t, nullptr);
+    EXPECT_FALSE(sys_thread_reap(t));
+    usleep(20000);
+    EXPECT_FALSE(sys_thread_reap(t));
+    flag = 1;
+    bool reaped = false;
+    for (int i = 0; i < 2000 && !(reaped = sys_thread_reap(t)); i++)
+        usleep(1000);
+    EXPECT_TRUE(reaped); // and the handle is freed (the sanitizer build would see it twice)
+    EXPECT_TRUE(sys_thread_reap(nullptr));
+}
+
 } // namespace

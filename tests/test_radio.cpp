@@ -356,6 +356,7 @@ TEST_F(Radio, AnEmptyListOpensNothing)
 // every switch, the opening thread all the same, and no stream.
 TEST_F(Radio, WithoutSoundTheMessageComesAtStartAndOnEverySwitch)
 {
+    sys_audio_close(); // (the fixture's shutdown has closed it already)
     remove_sound();
     radio_start();
     radio_random_station();

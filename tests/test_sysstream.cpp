@@ -40,7 +40,7 @@ protected:
 TEST(StreamLayerAlone, RefusesUnknownHandlesAndOpensNothingWhileStopped)
 {
     dk_test_allegro();
-    sys_audio_free();
+    sys_audio_close();
     EXPECT_FALSE(sys_stream_free(0));
     EXPECT_FALSE(sys_stream_free(12345));
     EXPECT_FALSE(sys_stream_play(0, false));
@@ -60,12 +60,15 @@ TEST(StreamLayerAlone, RefusesUnknownHandlesAndOpensNothingWhileStopped)
     EXPECT_EQ(sys_stream_create_wma(true, "http://127.0.0.1:9/x", 0, 0, 0), 0u);
     EXPECT_EQ(sys_stream_create_wma(false, "ftp://127.0.0.1:9/x", 0, 0, 0), 0u);
     EXPECT_EQ(sys_audio_free(), 1);
+    EXPECT_EQ(sys_audio_free(), 0);
+    sys_audio_close();
     EXPECT_TRUE(sys_audio_wait_idle(3000));
 }
 
 TEST(StreamLayerAlone, NoOutputWithoutAllegroSound)
 {
     dk_test_allegro();
+    sys_audio_close();
     remove_sound();
     EXPECT_EQ(sys_audio_init(-1, 44100), 0);
     ASSERT_EQ(sys_sound_start(), 0);
@@ -78,6 +81,8 @@ TEST(StreamLayerAlone, NoOutputWithoutAllegroSound)
     EXPECT_EQ(sys_audio_rate(), 44100);
     sys_audio_free();
     EXPECT_EQ(sys_audio_rate(), 0);
+    EXPECT_FALSE(sys_audio_silent());
+    sys_audio_close();
 }
 
 TEST(StreamDecoder, FormatsFromContentTypes)

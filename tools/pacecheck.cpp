@@ -60,6 +60,7 @@ int main(int argc, char **argv)
         copy_text(URLS[i], URL_CHARS, argv[4 + i]);
     MAX_URL = stations;
     int switches = 0;
+    long longest_switch = 0; // microseconds the main thread spent in one switch
     if (stations)
     {
         sys_sound_start();
@@ -81,7 +82,12 @@ int main(int argc, char **argv)
         key[KEY_W] = f % 90 < 20; // climb now and then so the camera moves
         game_frame();
         if (stations && f > 0 && f % every == 0)
+        {
+            clk::time_point s0 = clk::now();
             radio_restart(URLS[++switches % stations]);
+            long took = (long)std::chrono::duration_cast<std::chrono::microseconds>(clk::now() - s0).count();
+            longest_switch = std::max(longest_switch, took);
+        }
     }
     double wall = std::chrono::duration<double>(clk::now() - t0).count();
     double cpu = cpu_seconds() - cpu0;
@@ -106,7 +112,8 @@ int main(int argc, char **argv)
     if (stations)
     {
         sys_lock();
-        std::printf("radio: %d switches among %d stations; the line shows \"%s\"\n", switches, stations, RADIO_NAME);
+        std::printf("radio: %d switches among %d stations, the longest took %.3f ms; the line shows \"%s\"\n",
+                    switches, stations, longest_switch / 1000.0, RADIO_NAME);
         sys_unlock();
         radio_shutdown();
     }

@@ -120,15 +120,18 @@ struct Layer
     std::atomic<uint32_t> epoch{1};
     bool running = false;
     int rate = 0;
-    bool silent = false;
     std::atomic<int> volume{100};
     std::atomic<int> prebuffer{0};
     uint32_t next_handle = 1;
     std::map<uint32_t, std::shared_ptr<Stream>> streams;
     std::vector<SysThread *> threads; // of streams; joined once done
 
-    // the output
+    // the output: one Allegro audio stream and the thread that fills it,
+    // kept from the first start to sys_audio_close (a station switch frees
+    // and starts the layer, and must not wait on a thread to do so)
     AUDIOSTREAM *out = nullptr;
+    int out_rate = 0;
+    bool silent = false;
     SysThread *pump = nullptr;
     std::mutex pump_m;
     std::condition_variable pump_cv;
@@ -160,19 +163,11 @@ static std::shared_ptr<Stream> find(uint32_t handle)
 
 // ---- threads -------------------------------------------------------------
 
-// joins the stream threads that have ended
+// joins the stream threads that have ended, without waiting for any
 static void reap()
 {
-    std::vector<SysThread *> done;
-    {
-        std::lock_guard<std::mutex> lk(L.m);
-        auto keep = std::partition(L.threads.begin(), L.threads.end(),
-                                   [](SysThread *t) { return !sys_thread_done(t); });
-        done.assign(keep, L.threads.end());
-        L.threads.erase(keep, L.threads.end());
-    }
-    for (SysThread *t : done)
-        sys_thread_join(t);
+    std::lock_guard<std::mutex> lk(L.m);
+    L.threads.erase(std::remove_if(L.threads.begin(), L.threads.end(), sys_thread_reap), L.threads.end());
 }
 
 struct ThreadArg
@@ -729,46 +724,79 @@ int sys_sound_start()
     return sys_quiet_call(start_sound);
 }
 
-int sys_audio_init(int device, int rate)
+// stops the output thread and the audio stream
+static void close_output()
 {
-    reap();
-    bool running;
+    AUDIOSTREAM *out;
+    SysThread *pump;
     {
         std::lock_guard<std::mutex> lk(L.m);
-        running = L.running;
+        out = L.out;
+        pump = L.pump;
+        L.out = nullptr;
+        L.pump = nullptr;
+        L.out_rate = 0;
     }
-    if (running)
-        sys_audio_free();
-    // Allegro hands out an audio stream even with no sound installed
-    if (!_sound_installed || device != -1)
-        return 0;
-    if (rate <= 0)
-        rate = 44100;
+    if (pump)
+    {
+        {
+            std::lock_guard<std::mutex> lk(L.pump_m);
+            L.pump_stop = true;
+        }
+        L.pump_cv.notify_all();
+        sys_thread_join(pump);
+    }
+    if (out)
+        stop_audio_stream(out);
+}
+
+// starts the audio stream and the thread that fills it; false if it cannot
+static bool open_output(int rate)
+{
     // FFmpeg's notes on the streams it reads (junk skipped, bad frames) are
     // for its own tools; a failure here shows as a stream that does not open
     av_log_set_level(AV_LOG_QUIET);
     AUDIOSTREAM *out = play_audio_stream(OUT_FRAMES, 16, TRUE, rate, 255, 128);
     if (!out)
-        return 0;
-    {
-        std::lock_guard<std::mutex> lk(L.m);
-        L.out = out;
-        L.rate = rate;
-        // Allegro's silent driver takes no frames: the output makes them by the clock
-        L.silent = !digi_driver || digi_driver->id == DIGI_NONE;
-        L.running = true;
-    }
+        return false;
+    // Allegro's silent driver takes no frames: the output makes them by the clock
+    bool silent = !digi_driver || digi_driver->id == DIGI_NONE;
     L.pump_stop = false;
-    PumpArg *arg = new PumpArg{out, L.silent, rate};
+    PumpArg *arg = new PumpArg{out, silent, rate};
     SysThread *pump = sys_thread_start(pump_body, arg);
     if (!pump)
     {
         delete arg;
-        sys_audio_free();
-        return 0;
+        stop_audio_stream(out);
+        return false;
     }
     std::lock_guard<std::mutex> lk(L.m);
+    L.out = out;
+    L.out_rate = rate;
+    L.silent = silent;
     L.pump = pump;
+    return true;
+}
+
+int sys_audio_init(int device, int rate)
+{
+    reap();
+    sys_audio_free();
+    if (rate <= 0)
+        rate = 44100;
+    // Allegro hands out an audio stream even with no sound installed
+    if (!_sound_installed || device != -1)
+    {
+        close_output();
+        return 0;
+    }
+    if (L.out && L.out_rate != rate)
+        close_output();
+    if (!L.out && !open_output(rate))
+        return 0;
+    std::lock_guard<std::mutex> lk(L.m);
+    L.rate = rate;
+    L.running = true;
     return 1;
 }
 
@@ -784,8 +812,6 @@ void sys_audio_set_config(int option, int value)
 int sys_audio_free()
 {
     std::map<uint32_t, std::shared_ptr<Stream>> streams;
-    AUDIOSTREAM *out;
-    SysThread *pump;
     bool was;
     {
         std::lock_guard<std::mutex> lk(L.m);
@@ -793,10 +819,6 @@ int sys_audio_free()
         L.running = false;
         L.epoch.fetch_add(1); // every opening under way now fails
         streams.swap(L.streams);
-        out = L.out;
-        L.out = nullptr;
-        pump = L.pump;
-        L.pump = nullptr;
         L.rate = 0;
     }
     for (auto &entry : streams)
@@ -806,19 +828,14 @@ int sys_audio_free()
         entry.second->cv.notify_all();
     }
     streams.clear();
-    if (pump)
-    {
-        {
-            std::lock_guard<std::mutex> lk(L.pump_m);
-            L.pump_stop = true;
-        }
-        L.pump_cv.notify_all();
-        sys_thread_join(pump);
-    }
-    if (out)
-        stop_audio_stream(out);
     reap();
     return was ? 1 : 0;
+}
+
+void sys_audio_close()
+{
+    sys_audio_free();
+    close_output();
 }
 
 bool sys_audio_wait_idle(int ms)

@@ -39,20 +39,28 @@ typedef void (*SysStreamProc)(const void *buffer, uint32_t length, void *user);
 // card).  Returns its result; -1 without a started Allegro.
 int sys_sound_start();
 
-// Starts the audio output: device -1 is the default (the only one), rate
-// the output rate in Hz.  1 when ready, 0 when no output can start (Allegro's
-// sound is not installed, or it refused the audio stream).  On a layer that
-// is already running it stops everything first, as sys_audio_free does.
-// A machine with no sound card gets Allegro's silent driver: that starts.
+// Starts the layer and its audio output: device -1 is the default (the
+// only one), rate the output rate in Hz.  1 when ready, 0 when no output
+// can start (Allegro's sound is not installed, or it refused the audio
+// stream).  On a layer that is already running it frees everything first,
+// as sys_audio_free does.  A machine with no sound card gets Allegro's
+// silent driver: that starts.  The output, once started, stays open
+// (playing silence while no stream plays) until sys_audio_close, so that
+// freeing and starting the layer again never waits on a thread.
 int sys_audio_init(int device, int rate);
 
 // a setting (SYS_CONFIG_...); out-of-range values are clamped
 void sys_audio_set_config(int option, int value);
 
-// Frees every stream, abandons every opening still under way (it then
-// fails), and stops the output.  Never waits on the network: the threads
-// of abandoned streams end by themselves moments later.
+// Frees every stream and abandons every opening still under way (it then
+// fails); nothing opens until the next sys_audio_init.  Never waits: the
+// threads of abandoned streams end by themselves moments later.  1 if the
+// layer was running.
 int sys_audio_free();
+
+// sys_audio_free, then stops the audio output and its thread.  For the end
+// of the program (or before Allegro's sound is removed).
+void sys_audio_close();
 
 // Waits up to ms milliseconds for every thread of freed streams to end and
 // joins them.  True when none is left.  For the end of the program.

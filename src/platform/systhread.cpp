@@ -1,37 +1,41 @@
-// systhread.cpp -- std::thread and std::mutex behind plain calls.
+// systhread.cpp -- POSIX threads and one mutex behind plain calls.
 #include "platform/systhread.h"
 
 #include <pthread.h>
 
 #include <atomic>
 #include <chrono>
-#include <mutex>
 #include <cstdio>
+#include <mutex>
 #include <new>
-#include <system_error>
 #include <thread>
 
 struct SysThread
 {
-    std::thread thread;
+    pthread_t thread;
+    void (*fn)(void *);
+    void *arg;
     std::atomic<bool> done{false};
 };
 
 static std::mutex shared_lock;
+
+static void *thread_main(void *p)
+{
+    SysThread *t = (SysThread *)p;
+    t->fn(t->arg);
+    t->done.store(true, std::memory_order_release);
+    return nullptr;
+}
 
 SysThread *sys_thread_start(void (*fn)(void *), void *arg)
 {
     SysThread *t = new (std::nothrow) SysThread;
     if (!t)
         return nullptr;
-    try
-    {
-        t->thread = std::thread([t, fn, arg]() {
-            fn(arg);
-            t->done.store(true, std::memory_order_release);
-        });
-    }
-    catch (const std::system_error &)
+    t->fn = fn;
+    t->arg = arg;
+    if (pthread_create(&t->thread, nullptr, thread_main, t) != 0)
     {
         delete t;
         return nullptr;
@@ -48,9 +52,19 @@ void sys_thread_join(SysThread *t)
 {
     if (!t)
         return;
-    if (t->thread.joinable())
-        t->thread.join();
+    pthread_join(t->thread, nullptr);
     delete t;
+}
+
+bool sys_thread_reap(SysThread *t)
+{
+    if (!t)
+        return true;
+    // the body has returned, and the thread itself has gone too
+    if (!sys_thread_done(t) || pthread_tryjoin_np(t->thread, nullptr) != 0)
+        return false;
+    delete t;
+    return true;
 }
 
 void sys_sleep_ms(int ms)

@@ -14,6 +14,12 @@ bool sys_thread_done(const SysThread *t);
 // waits for fn to return and frees the handle; a null handle is ignored
 void sys_thread_join(SysThread *t);
 
+// Never blocks: when fn has returned and the thread has ended, frees the
+// handle and returns true; otherwise false, and the handle stays.  True for
+// a null handle.  (A join after sys_thread_done may still wait for the
+// thread to be scheduled once more to end; this does not.)
+bool sys_thread_reap(SysThread *t);
+
 // sleeps the calling thread for ms milliseconds
 void sys_sleep_ms(int ms);
 
