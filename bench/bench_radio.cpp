@@ -23,6 +23,7 @@
 #include "radiohelper.h"
 #include "platform/sysdecode.h"
 #include "platform/sysstream.h"
+#include "platform/systhread.h"
 #include "radio.h"
 
 namespace {
@@ -173,19 +174,30 @@ void BM_PlayMp3Station(benchmark::State &state)
 BENCHMARK(BM_PlayMp3Station)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 // What a station switch costs the main thread (the menu's button makes one
-// every frame it is held): stop the stream and the output, start the output
+// every frame it is held): free the stream and the layer, start the layer
 // again and an opening thread, whose connection is then refused.  Wall time
-// per switch, on the calling thread.
+// of the switch alone; between two switches the last opening is given the
+// time to end, as it has between two frames.
 void BM_StationSwitch(benchmark::State &state)
 {
     install_allegro(SYSTEM_NONE, &errno, atexit);
     sys_sound_start();
     radio_message_hook = [](const char *) {};
+    long opened = 0;
     for (auto _ : state)
+    {
+        auto t0 = std::chrono::steady_clock::now();
         radio_restart("http://127.0.0.1:1/refused");
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        sys_lock();
+        opened += cthread != 0;
+        sys_unlock();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    state.counters["opened_%"] = 100.0 * opened / state.iterations();
     radio_shutdown();
     radio_message_hook = nullptr;
 }
-BENCHMARK(BM_StationSwitch)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StationSwitch)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -262,11 +262,15 @@ thread_cpu() {
 # device that writes what it plays into $WORK/sound.raw ($WORK/home)
 radio_setup() {
     start_xvfb
+    # one client stays connected all along: an X server whose last client
+    # leaves starts over, and a game started meanwhile finds no display
+    xprop -root -spy >/dev/null 2>&1 &
+    X_HOLD_PID=$!
     make_data
     STATION="$WORK/station"
     mkdir -p "$STATION"
     chmod o+x "$WORK" # Icecast2 runs as nobody when the test runs as root
-    trap 'station_stop "$STATION"; cleanup' EXIT
+    trap 'station_stop "$STATION"; kill "$X_HOLD_PID" 2>/dev/null; cleanup' EXIT
     sound_home "$WORK/home" "$WORK/sound.raw"
 }
 
