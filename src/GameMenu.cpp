@@ -170,6 +170,8 @@ void draw_menu(BITMAP *bmp)
     center_drelk_text(bmp, DKFONTSM, "drawn and coded by hand, one pencil stroke at a time",
                       (int)(SCREEN_W_PX * 2.0 / 3.0), 60);
     draw_radio_label(bmp);
+    if (key_event(KEY_M)) // M mutes the radio and brings it back
+        radio_toggle_mute();
 
     if (MENUMODE == MENU_MAIN)
         main_page(bmp);

@@ -268,4 +268,13 @@ TEST_F(Menu, LeavingACampaignForTheMenuEndsIt)
     EXPECT_EQ(MENUMODE, MENU_MAIN);
 }
 
+TEST_F(Menu, MTogglesTheRadiosMute)
+{
+    bool before = RADIO_MUTED;
+    press(KEY_M);
+    EXPECT_NE(RADIO_MUTED, before);
+    press(KEY_M);
+    EXPECT_EQ(RADIO_MUTED, before);
+}
+
 } // namespace
