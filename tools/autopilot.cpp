@@ -33,6 +33,7 @@
 #include "drawing/pages.h"
 #include "explosions.h"
 #include "gamemain.h"
+#include "headless.h"
 #include "keypress.h"
 #include "maps/cavedata.h"
 #include "nmes.h"
@@ -252,12 +253,7 @@ int main(int argc, char **argv)
     r.stroke_jitter = drelk_error;
     r.text_jitter = drelk_text_error;
 
-    install_allegro(SYSTEM_NONE, &errno, atexit);
-    set_color_depth(8);
-    select_palette(default_palette);
-    create_pages();
-    alfont_init();
-    if (load_fonts() != 0)
+    if (headless_pages() != 0)
     {
         fprintf(stderr, "autopilot: cannot load the font\n");
         return 2;

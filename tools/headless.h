@@ -12,18 +12,25 @@
 #include "nmes.h"
 #include "platform/alfont.h"
 
-inline void headless_game(int stroke_error, int text_error)
+// Allegro without a screen, both pages and both fonts; 0, or -1 when the
+// font cannot be loaded
+inline int headless_pages()
 {
     install_allegro(SYSTEM_NONE, &errno, atexit);
     set_color_depth(8);
     select_palette(default_palette);
+    create_pages();
+    alfont_init();
+    return load_fonts();
+}
+
+inline void headless_game(int stroke_error, int text_error)
+{
+    headless_pages();
     drelk_grafitti = 64;
     drelk_error = stroke_error;
     drelk_text_error = text_error;
     drelk_curv = -0.05;
-    create_pages();
-    alfont_init();
-    load_fonts();
     initmap();
     kill_all_GNMEs();
     Load_Ship(player, "capsule");

@@ -25,6 +25,7 @@
 #include "drawing/drelkdraw.h"
 #include "drawing/pages.h"
 #include "gamemain.h"
+#include "headless.h"
 #include "maps/cavedata.h"
 #include "nmes.h"
 #include "platform/alfont.h"
@@ -80,12 +81,7 @@ int main(int argc, char **argv)
         return 3;
     }
 
-    install_allegro(SYSTEM_NONE, &errno, atexit);
-    set_color_depth(8);
-    select_palette(default_palette);
-    create_pages();
-    alfont_init();
-    if (load_fonts() != 0)
+    if (headless_pages() != 0)
     {
         fprintf(stderr, "replaycheck: cannot load the font fonts/test.ttf\n");
         return 3;
