@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -28,6 +29,8 @@ struct DkStations
 {
     std::string dir;
     std::string icecast, faults; // "http://127.0.0.1:PORT"
+    std::string https;           // Icecast2's https port: "https://127.0.0.1:PORT"
+    std::string ca;              // the authority that signed its certificate
     std::string why;             // what failed to start
 
     static DkStations &get()
@@ -67,6 +70,14 @@ struct DkStations
             return;
         }
         icecast = "http://127.0.0.1:" + port;
+        std::ifstream tls_port(dir + "/tls_port");
+        if (!std::getline(tls_port, port))
+        {
+            why = "Icecast2 serves no https";
+            return;
+        }
+        https = "https://127.0.0.1:" + port;
+        ca = dir + "/tls/ca.pem";
         for (const auto &f : feeds())
             if (!dk_radio_helper("station_feed " + dir + " " + f[0] + " " + f[1] + " " + f[2] + " '" + f[3] + "'"))
             {

@@ -15,7 +15,7 @@ flavour=${DAVOVAZ_BUILD:-Release}
 
 packages="build-essential cmake pkg-config liballegro4-dev libfreetype-dev zlib1g-dev libpng-dev
   libgtest-dev libbenchmark-dev libavformat-dev libavcodec-dev libswresample-dev
-  xvfb xdotool x11-utils imagemagick python3 bc icecast2 ffmpeg"
+  xvfb xdotool x11-utils imagemagick python3 bc icecast2 ffmpeg openssl ca-certificates"
 
 missing=""
 for p in $packages; do

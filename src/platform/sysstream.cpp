@@ -23,6 +23,7 @@
 #include <allegro.h>
 #include <allegro/internal/aintern.h>
 #include <strings.h>
+#include <unistd.h>
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -83,6 +84,7 @@ struct Stream
     std::string url;
     const char *format = nullptr; // demuxer to use; null: from the content type
     const char *whitelist = nullptr;
+    std::string ca_file; // certificate authorities an https station must be signed by
     uint32_t flags = 0;
     SysStreamProc proc = nullptr;
     void *user = nullptr;
@@ -107,7 +109,7 @@ struct Stream
     // decoded frames waiting for the output
     std::vector<int16_t> pcm;
     size_t pcm_at = 0, pcm_fill = 0; // in frames
-    bool playing = false;
+    std::atomic<bool> playing{false}; // read by the output without the lock
 
     SysDecoder *decoder = nullptr; // the creating thread's, then the decode thread's
 
@@ -120,6 +122,7 @@ struct Layer
     std::atomic<uint32_t> epoch{1};
     bool running = false;
     int rate = 0;
+    std::string ca_file; // read at start: no thread looks at the environment
     std::atomic<int> volume{100};
     std::atomic<int> prebuffer{0};
     uint32_t next_handle = 1;
@@ -136,11 +139,20 @@ struct Layer
     std::mutex pump_m;
     std::condition_variable pump_cv;
     bool pump_stop = false;
+    bool pump_woken = false; // a stream started since the output last looked
     std::atomic<SysAudioTap> tap{nullptr};
 };
 
 // never destroyed: a thread left running at exit may still look at it
 static Layer &L = *new Layer;
+
+// wakes the output thread: a stream has started
+static void pump_wake()
+{
+    std::lock_guard<std::mutex> lk(L.pump_m);
+    L.pump_woken = true;
+    L.pump_cv.notify_all();
+}
 
 static bool abandoned(const Stream *s)
 {
@@ -261,6 +273,11 @@ static Conn *connect(Stream *s)
     av_dict_set(&opts, "icy", "1", 0);
     av_dict_set(&opts, "user_agent", "Davovaz", 0);
     av_dict_set(&opts, "protocol_whitelist", s->whitelist, 0);
+    // FFmpeg takes any certificate unless told to check: an https station
+    // must prove its name (also after a redirect from http)
+    av_dict_set(&opts, "tls_verify", "1", 0);
+    if (!s->ca_file.empty())
+        av_dict_set(&opts, "ca_file", s->ca_file.c_str(), 0);
     AVIOInterruptCB cb = {conn_cancel, c};
     int err = avio_open2(&c->net, s->url.c_str(), AVIO_FLAG_READ, &cb, &opts);
     av_dict_free(&opts);
@@ -425,6 +442,7 @@ static uint32_t create(const char *url, const char *format, const char *whitelis
             return 0;
         s->epoch = L.epoch.load();
         s->rate = L.rate;
+        s->ca_file = L.ca_file;
     }
     s->url = url;
     s->format = format;
@@ -566,7 +584,10 @@ bool sys_stream_play(uint32_t handle, bool restart)
         s->playing = true;
     }
     if (start_thread(decode_body, s, nullptr))
+    {
+        pump_wake();
         return true;
+    }
     std::lock_guard<std::mutex> lk(s->m);
     s->playing = false;
     return false;
@@ -622,8 +643,9 @@ const char *sys_stream_tags(uint32_t handle, int kind, char *out, int size)
 
 // ---- output --------------------------------------------------------------
 
-// mixes count frames of every playing stream into out at the volume
-static void mix(int16_t *out, int count, std::vector<std::shared_ptr<Stream>> &playing,
+// mixes count frames of every playing stream into out at the volume; false
+// when no stream plays (the block is then silence)
+static bool mix(int16_t *out, int count, std::vector<std::shared_ptr<Stream>> &playing,
                 std::vector<int32_t> &sum)
 {
     playing.clear();
@@ -633,6 +655,7 @@ static void mix(int16_t *out, int count, std::vector<std::shared_ptr<Stream>> &p
             if (entry.second->playing)
                 playing.push_back(entry.second);
     }
+    bool any = !playing.empty();
     sum.assign(2 * (size_t)count, 0);
     for (auto &s : playing)
     {
@@ -656,6 +679,17 @@ static void mix(int16_t *out, int count, std::vector<std::shared_ptr<Stream>> &p
         int v = sum[i] * volume / 100;
         out[i] = (int16_t)std::max(-32768, std::min(32767, v));
     }
+    return any;
+}
+
+// whether a stream plays: the output idles while none does
+static bool any_playing()
+{
+    std::lock_guard<std::mutex> lk(L.m);
+    for (auto &entry : L.streams)
+        if (entry.second->playing)
+            return true;
+    return false;
 }
 
 // what the output thread plays into, fixed for its life
@@ -666,6 +700,11 @@ struct PumpArg
     int rate;
 };
 
+// The output thread.  While no stream plays it idles: Allegro's voice is
+// stopped, so its mixer skips it, and the thread sleeps until a stream
+// starts.  It idles only after a second of silence has gone out, which has
+// also overwritten every block of the voice's sample: a voice started again
+// plays nothing stale.
 static void pump_body(void *p)
 {
     sys_thread_name("radio-out");
@@ -674,13 +713,25 @@ static void pump_body(void *p)
     std::vector<int16_t> block(2 * OUT_FRAMES);
     std::vector<std::shared_ptr<Stream>> playing;
     std::vector<int32_t> sum;
+    const int idle_after = std::max(2 * arg.out->bufcount + 1, arg.rate / OUT_FRAMES + 1);
+    int quiet = 0; // blocks in a row made while no stream played
+    bool idle = false;
     Clock::time_point start = Clock::now();
     long long made = 0;
     std::unique_lock<std::mutex> lk(L.pump_m);
     while (!L.pump_stop)
     {
         lk.unlock();
-        for (;;)
+        if (idle && any_playing())
+        {
+            idle = false;
+            quiet = 0;
+            start = Clock::now();
+            made = 0;
+            if (!arg.silent)
+                voice_start(arg.out->voice);
+        }
+        while (!idle)
         {
             uint16_t *to = nullptr;
             if (arg.silent)
@@ -694,7 +745,7 @@ static void pump_body(void *p)
             }
             else if (!(to = (uint16_t *)get_audio_stream_buffer(arg.out)))
                 break;
-            mix(block.data(), OUT_FRAMES, playing, sum);
+            quiet = mix(block.data(), OUT_FRAMES, playing, sum) ? 0 : quiet + 1;
             SysAudioTap tap = L.tap.load();
             if (tap)
                 tap(block.data(), OUT_FRAMES);
@@ -705,9 +756,18 @@ static void pump_body(void *p)
                     to[i] = (uint16_t)(block[i] + 0x8000);
                 free_audio_stream_buffer(arg.out);
             }
+            if (quiet >= idle_after)
+            {
+                idle = true;
+                if (!arg.silent)
+                    voice_stop(arg.out->voice);
+            }
         }
         lk.lock();
-        L.pump_cv.wait_for(lk, std::chrono::milliseconds(10), [] { return L.pump_stop; });
+        // idle, only a stream that starts (or the end) wakes it
+        L.pump_cv.wait_for(lk, std::chrono::milliseconds(idle ? 1000 : 10),
+                           [] { return L.pump_stop || L.pump_woken; });
+        L.pump_woken = false;
     }
 }
 
@@ -778,6 +838,18 @@ static bool open_output(int rate)
     return true;
 }
 
+// the certificate authorities https stations are checked against: the file
+// SSL_CERT_FILE names, as other programs take it, else the system's bundle
+// (empty: TLS's own idea of the system's trust)
+static std::string trusted_authorities()
+{
+    const char *named = std::getenv("SSL_CERT_FILE");
+    if (named && *named)
+        return named;
+    const char *bundle = "/etc/ssl/certs/ca-certificates.crt";
+    return access(bundle, R_OK) == 0 ? bundle : "";
+}
+
 int sys_audio_init(int device, int rate)
 {
     reap();
@@ -796,6 +868,7 @@ int sys_audio_init(int device, int rate)
         return 0;
     std::lock_guard<std::mutex> lk(L.m);
     L.rate = rate;
+    L.ca_file = trusted_authorities();
     L.running = true;
     return 1;
 }

@@ -67,7 +67,10 @@ void sys_audio_close();
 bool sys_audio_wait_idle(int ms);
 
 // Opens an http:// or https:// address (any audio FFmpeg can read: MP3,
-// AAC, Ogg Vorbis or Opus, ASF).  offset must be 0.  The stream downloads
+// AAC, Ogg Vorbis or Opus, ASF).  An https station's certificate must be
+// for the address's name and signed by an authority of the file
+// SSL_CERT_FILE names, as read when the layer started, or else of the
+// system's bundle.  offset must be 0.  The stream downloads
 // into its buffer from now on; it sounds only once played.  0 when the
 // address cannot be opened (refused, not found, no answer within the
 // time-outs, not audio), when the layer is not running, or when

@@ -59,18 +59,44 @@ watch_owner() {
     ) >/dev/null 2>&1 </dev/null &
 }
 
+# station_certificates DIR: a certificate authority of the test's own
+# (DIR/ca.pem) and, signed by it, the station's certificate and key
+# (DIR/icecast.pem), good for the address 127.0.0.1 only: a station reached
+# as "localhost" shows a name its certificate does not carry
+station_certificates() {
+    local dir=$1
+    mkdir -p "$dir"
+    (
+        cd "$dir" &&
+            openssl req -x509 -newkey rsa:2048 -nodes -keyout ca.key -out ca.pem -days 2 \
+                -subj "/CN=Davovaz test authority" &&
+            openssl req -newkey rsa:2048 -nodes -keyout station.key -out station.csr -subj "/CN=127.0.0.1" &&
+            printf 'subjectAltName=IP:127.0.0.1\n' >station.ext &&
+            openssl x509 -req -in station.csr -CA ca.pem -CAkey ca.key -CAcreateserial -out station.crt \
+                -days 2 -extfile station.ext &&
+            cat station.crt station.key >icecast.pem && chmod 0755 . && chmod 0644 icecast.pem ca.pem
+    ) >"$dir/openssl.out" 2>&1 || {
+        echo "no test certificates: $(tail -3 "$dir/openssl.out")" >&2
+        return 1
+    }
+}
+
 # station_start DIR [OWNER]: Icecast2 on a free loopback port, configured and
-# logging in DIR; prints the port.  Icecast refuses to run as root, so root
+# logging in DIR; prints the port.  It also serves https on a second port
+# (in DIR/tls_port) with a certificate of the test's own authority
+# (DIR/tls/ca.pem).  Icecast refuses to run as root, so root
 # runs it as nobody (setpriv execs it: the recorded PID is the server's
 # own).  Everything started in DIR ends when process OWNER (by default this
 # shell, or the caller when this file is run as a command) has gone.
 station_start() {
-    local dir=$1 owner=${2:-${RADIO_OWNER:-$$}} port
+    local dir=$1 owner=${2:-${RADIO_OWNER:-$$}} port tls_port
     mkdir -p "$dir/log"
     chmod 0777 "$dir" "$dir/log"
     watch_owner "$dir" "$owner"
+    station_certificates "$dir/tls" || return 1
     for _ in 1 2 3; do
         port=$(radio_free_port)
+        tls_port=$(radio_free_port)
         cat >"$dir/icecast.xml" <<EOF
 <icecast>
   <location>test</location>
@@ -92,12 +118,18 @@ station_start() {
     <port>$port</port>
     <bind-address>127.0.0.1</bind-address>
   </listen-socket>
+  <listen-socket>
+    <port>$tls_port</port>
+    <bind-address>127.0.0.1</bind-address>
+    <ssl>1</ssl>
+  </listen-socket>
   <fileserve>1</fileserve>
   <paths>
     <basedir>/usr/share/icecast2</basedir>
     <logdir>$dir/log</logdir>
     <webroot>/usr/share/icecast2/web</webroot>
     <adminroot>/usr/share/icecast2/admin</adminroot>
+    <ssl-certificate>$dir/tls/icecast.pem</ssl-certificate>
   </paths>
   <logging>
     <accesslog>access.log</accesslog>
@@ -119,7 +151,8 @@ EOF
         fi
         echo $! >"$dir/icecast.pid"
         echo "$port" >"$dir/port"
-        if radio_wait_port "$port" 10; then
+        echo "$tls_port" >"$dir/tls_port"
+        if radio_wait_port "$port" 10 && radio_wait_port "$tls_port" 10; then
             echo "$port"
             return 0
         fi

@@ -3,7 +3,7 @@
 # radio line shows the buffer filling, then the station's name; the game's
 # sound device receives the tone, also while a blocking message box is
 # open; a station whose source drops and comes back is reopened; an Ogg
-# Vorbis station plays too; Escape ends the game promptly.  Prints the
+# Vorbis station plays too, over https; Escape ends the game promptly.  Prints the
 # processor share of the radio's threads and the longest frame period.
 set -u
 source "$(dirname "$0")/common.bash"
@@ -53,14 +53,18 @@ cp "$WORK/map.zkm.good" "$WORK/data/map.zkm"
 radio_stop_game
 run1="left after $LEFT_AFTER s, longest frame period $LONGEST_FRAME_US us"
 
-# run 2: an Ogg Vorbis station on the default map
+# run 2: an Ogg Vorbis station over https on the default map; its
+# certificate is signed by the test's own authority, which the game is
+# told to trust
 cp "$WORK/map.zkm.good" "$WORK/data/map.zkm"
-radio_config "http://127.0.0.1:$port/tone.ogg"
+radio_config "https://127.0.0.1:$(cat "$STATION/tls_port")/tone.ogg"
+export SSL_CERT_FILE="$STATION/tls/ca.pem"
 radio_start_game "$WORK/home"
-radio_wait 30 radio_shown "Pencil Test Ogg" || fail "no Ogg station name: $(grep radio: "$WORK/game.out")"
+unset SSL_CERT_FILE
+radio_wait 30 radio_shown "Pencil Test Ogg" || fail "no name of the https Ogg station: $(grep radio: "$WORK/game.out")"
 radio_wait 10 tone_in "$WORK/sound.raw" 660 >/dev/null || fail "no Ogg tone: $(tone_in "$WORK/sound.raw" 660)"
 radio_stop_game
 run2="left after $LEFT_AFTER s, longest frame period $LONGEST_FRAME_US us"
 
 echo "radio play ok: MP3 under the message box ($under_box), radio threads $cpu % of a core," \
-    "reopened after its source came back; run 1 $run1; run 2 (Ogg) $run2"
+    "reopened after its source came back; run 1 $run1; run 2 (Ogg over https) $run2"

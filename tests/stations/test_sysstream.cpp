@@ -144,6 +144,78 @@ TEST_F(StreamLayer, PlaysAnMp3StationAtTheStreamVolume)
     EXPECT_TRUE(dk_wait([] { return DkTap::get().peak(0.3) == 0; }, 5000));
 }
 
+// https stations must prove who they are: signed by an authority the
+// layer trusts (SSL_CERT_FILE, read when the layer starts, else the
+// system's) and for the name in the address
+TEST_F(StreamLayer, HttpsStationsPlayOnlyWithATrustedCertificateForTheirName)
+{
+    std::string port = st.https.substr(st.https.rfind(':'));
+    struct Case
+    {
+        const char *why;
+        std::string url;
+        bool trust_test_authority;
+        bool opens;
+    } cases[] = {
+        {"signed by the trusted test authority", st.https + "/tone.mp3", true, true},
+        {"signed by an authority the system does not know", st.https + "/tone.mp3", false, false},
+        {"a certificate for another name", "https://localhost" + port + "/tone.mp3", true, false},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.why);
+        if (c.trust_test_authority)
+            setenv("SSL_CERT_FILE", st.ca.c_str(), 1);
+        else
+            unsetenv("SSL_CERT_FILE");
+        ASSERT_EQ(sys_audio_init(-1, 44100), 1);
+        unsetenv("SSL_CERT_FILE");
+        sys_audio_set_config(SYS_CONFIG_STREAM_VOLUME, 100);
+        uint32_t h = sys_stream_create_url(c.url.c_str(), 0, 0, nullptr, nullptr);
+        EXPECT_EQ(h != 0, c.opens) << c.url;
+        if (!h)
+            continue;
+        char tags[4096];
+        ASSERT_NE(sys_stream_tags(h, SYS_TAG_ICY, tags, sizeof tags), nullptr);
+        bool named = false;
+        for (const char *t = tags; *t; t += strlen(t) + 1)
+            named |= strcmp(t, "icy-name:Pencil Test FM") == 0;
+        EXPECT_TRUE(named);
+        ASSERT_TRUE(sys_stream_play(h, false));
+        EXPECT_TRUE(dk_wait([] { return dk_hears(440); }, 10000)) << DkTap::get().level(440, 0.5);
+        EXPECT_TRUE(sys_stream_free(h));
+    }
+}
+
+// With nothing playing the output idles (no blocks go out) once a second
+// of silence has gone; a stream that starts wakes it at once
+TEST_F(StreamLayer, OutputIdlesWhileNothingPlaysAndWakesForAStream)
+{
+    auto idle = [] {
+        long long before = DkTap::get().seen();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        return DkTap::get().seen() == before;
+    };
+    EXPECT_TRUE(dk_wait(idle, 5000)) << "the output never idled";
+
+    uint32_t h = open(st.icecast + "/tone.mp3");
+    ASSERT_TRUE(sys_stream_play(h, false));
+    ASSERT_TRUE(dk_wait([] { return dk_hears(440); }, 10000)) << DkTap::get().level(440, 0.5);
+    EXPECT_FALSE(idle()); // a playing stream keeps it going
+
+    EXPECT_TRUE(sys_stream_free(h));
+    long long freed = DkTap::get().seen();
+    ASSERT_TRUE(dk_wait(idle, 5000)) << "the output did not idle after the stream";
+    // it went quiet only after a second of silence
+    EXPECT_GE(DkTap::get().seen() - freed, 44100);
+    EXPECT_EQ(DkTap::get().peak(1.0), 0);
+
+    h = open(st.icecast + "/tone.mp3");
+    ASSERT_TRUE(sys_stream_play(h, false));
+    EXPECT_TRUE(dk_wait([] { return dk_hears(440); }, 10000)) << DkTap::get().level(440, 0.5);
+    EXPECT_TRUE(sys_stream_free(h));
+}
+
 // Ogg Vorbis, Opus (48000 Hz, resampled) and AAC stations, and two at once
 TEST_F(StreamLayer, PlaysOggVorbisOpusAndAacAndMixesThem)
 {
