@@ -27,8 +27,6 @@ int EDITOR_ASKING = ASK_NONE;
 static std::string map_path = "map.zkm";
 static std::string map_shown = "map.zkm";
 static std::vector<unsigned char> clean_image; // as last saved or loaded
-static std::string status_text;
-static int status_since;
 static const char *last_label = " Line ";
 static int ask_last_buttons;
 
@@ -39,18 +37,6 @@ STATUS LINE
 
 ==============================================================================
 */
-
-void editor_say(const std::string &text)
-{
-    status_text = text;
-    status_since = sys_clock_ms();
-}
-
-const std::string &editor_status()
-{
-    static const std::string none;
-    return sys_clock_ms() - status_since < STATUS_MS ? status_text : none;
-}
 
 static void draw_status(BITMAP *page)
 {

@@ -20,11 +20,6 @@ void editor_load();
 // the map differs from the one last saved or loaded
 bool editor_unsaved();
 
-// a line under the map, shown for two seconds
-void editor_say(const std::string &text);
-const std::string &editor_status();
-#define STATUS_MS 2000
-
 // what the editor is asking, if anything
 enum
 {

@@ -11,12 +11,12 @@
 #include <cstring>
 
 #include "drawing/drelkdraw.h"
-#include "editor_frame.h"
 #include "editor_palette.h"
 #include "keypress.h"
 #include "maps/cavedata.h"
 #include "nmes.h"
 #include "platform/alfont.h"
+#include "platform/sysclock.h"
 #include "tevent.h"
 
 int SELECTED_MODE = MODE_LINE;
@@ -34,6 +34,29 @@ bool edit_touched;
 
 static bool mouse_ignored; // until every button is up again
 static int last_buttons;   // buttons of the previous pass
+
+/*
+==============================================================================
+
+STATUS LINE
+
+==============================================================================
+*/
+
+static std::string status_text;
+static int status_since;
+
+void editor_say(const std::string &text)
+{
+    status_text = text;
+    status_since = sys_clock_ms();
+}
+
+const std::string &editor_status()
+{
+    static const std::string none;
+    return sys_clock_ms() - status_since < STATUS_MS ? status_text : none;
+}
 
 /*
 ==============================================================================

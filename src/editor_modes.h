@@ -1,9 +1,11 @@
 // editor_modes.h -- the editing modes: what the mouse and the editing keys
-// do to the map in each mode, and the markers and panel each mode draws.
+// do to the map in each mode, the markers and panel each mode draws, and
+// the status line under the map.
 #ifndef EDITOR_MODES_H
 #define EDITOR_MODES_H
 
 #include <cstddef>
+#include <string>
 
 struct BITMAP;
 struct ALFONT_FONT;
@@ -77,5 +79,11 @@ void typing_draw(BITMAP *bmp);
 // limit bytes (true when appended); drop the last character
 bool utf8_append(char *text, size_t limit, int codepoint);
 void utf8_drop_last(char *text);
+
+// the status line: a line under the map, shown for two seconds; the modes
+// and the frame say what happened there
+void editor_say(const std::string &text);
+const std::string &editor_status();
+#define STATUS_MS 2000
 
 #endif
