@@ -1,5 +1,5 @@
-// gamemain.cpp -- configuration, start-up and shutdown, and the paced frame
-// loop of the game.
+// gamemain.cpp -- configuration, start-up and shutdown, the paced loop of
+// play, and the recording and replaying of missions.
 #include "gamemain.h"
 
 #include <allegro.h>
@@ -15,6 +15,7 @@
 #include "drawing/drelkdraw.h"
 #include "drawing/flight.h"
 #include "explosions.h"
+#include "gameframe.h"
 #include "GameMenu.h"
 #include "maps/cavedata.h"
 #include "nmes.h"
@@ -29,10 +30,7 @@
 #include "tevent.h"
 #include "wiredata/wiredata.h"
 
-#define DEAD_HINT_FRAMES 125 // two seconds of play
 #define FAREWELL_MS 2500
-
-int dead_frames;
 
 static const char *const RESOLUTION_MESSAGE =
     "Davovaz resolution is fixed at 1024x768, =P \n Try changing screen modes on config.ini "
@@ -75,18 +73,6 @@ int screen_mode_driver(int screen_mode)
     case 3: return GFX_XWINDOWS_FULLSCREEN; // X11 full screen
     case 4: return GFX_AUTODETECT_FULLSCREEN; // any full screen
     default: return -1;
-    }
-}
-
-void initmap()
-{
-    player.alive = true;
-    dead_frames = 0;
-    ECBULLET = 0;
-    for (int i = 0; i < MAX_BULLETS; i++)
-    {
-        BULLETS[i].alive = false;
-        ENMBULLETS[i].alive = false;
     }
 }
 
@@ -146,31 +132,6 @@ void deinit()
     clear_keybuf();
     radio_shutdown();
     alfont_exit();
-}
-
-bool game_frame()
-{
-    clear_to_color(BACKBUFFER, makecol(255, 255, 255));
-    player_control(player);
-    update_ship(player);
-    if (player.alive)
-        drelk_ship(BACKBUFFER, player);
-    // the goal reached with every objective down: this frame is not shown
-    if (check_finish() && MISSION_COMPLETE == 0)
-        return false;
-    manage_bullets(BULLETS, 0);
-    manage_bullets(ENMBULLETS, 1);
-    manage_explosions();
-    manage_GNMEs(BACKBUFFER);
-    Draw_Ground(BACKBUFFER);
-    Draw_CEIL(BACKBUFFER);
-    manage_tevents(BACKBUFFER);
-
-    // a new player may not know that the wreck waits for Escape
-    dead_frames = player.alive ? 0 : dead_frames + 1;
-    if (dead_frames > DEAD_HINT_FRAMES)
-        center_drelk_text(BACKBUFFER, DKFONTSM, "Escape to go on", SCREEN_W_PX / 2, SCREEN_H_PX / 2);
-    return true;
 }
 
 // One frame of play on the keys held now: the controls read the frame's

@@ -1,6 +1,7 @@
 // gamemain.h -- the game program: configuration, start-up and shutdown, and
-// the frame of play.  The pages and fonts are the drawing side's
-// (drawing/pages.h), the pacing the clock's (platform/sysclock.h).
+// the loop of play.  The frame itself is gameframe.h's, the pages and fonts
+// are the drawing side's (drawing/pages.h), the pacing the clock's
+// (platform/sysclock.h).
 #ifndef GAMEMAIN_H
 #define GAMEMAIN_H
 
@@ -12,16 +13,8 @@ int read_config(FILE *f);
 // Allegro graphics driver of a screen mode 0..4; -1 for any other value
 int screen_mode_driver(int screen_mode);
 
-// frames the aircraft has been gone, for the hint that play goes on
-extern int dead_frames;
-
 void init();
 void deinit();
-void initmap();
-
-// the stages of one frame of play, drawn into BACKBUFFER; false when the
-// goal test ended play (the page is then not shown)
-bool game_frame();
 
 // the exit sound, and the 2.5 s it takes to play
 void farewell();

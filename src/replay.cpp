@@ -13,7 +13,7 @@
 #include "drawing/drelkdraw.h"
 #include "drawing/pages.h"
 #include "explosions.h"
-#include "gamemain.h"
+#include "gameframe.h"
 #include "keypress.h"
 #include "maps/cavedata.h"
 #include "nmes.h"

@@ -6,6 +6,7 @@
 #include "bullets.h"
 #include "camp.h"
 #include "explosions.h"
+#include "gameframe.h"
 #include "gamemain.h"
 #include "keypress.h"
 #include "maps/cavedata.h"

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "combatutil.h"
+#include "gameframe.h"
 #include "gamemain.h"
 #include "platform/sysclock.h"
 #include "keypress.h"

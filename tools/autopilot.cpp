@@ -32,6 +32,7 @@
 #include "drawing/drelkdraw.h"
 #include "drawing/pages.h"
 #include "explosions.h"
+#include "gameframe.h"
 #include "gamemain.h"
 #include "headless.h"
 #include "keypress.h"

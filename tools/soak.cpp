@@ -14,7 +14,7 @@
 #include "bullets.h"
 #include "drawing/drelkdraw.h"
 #include "explosions.h"
-#include "gamemain.h"
+#include "gameframe.h"
 #include "headless.h"
 #include "maps/cavedata.h"
 #include "nmes.h"
