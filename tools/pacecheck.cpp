@@ -3,11 +3,18 @@
 // frame starts and the processor time the process used.
 //
 //   pacecheck DATA_DIR FRAMES [EVERY STATION...]
+//   pacecheck DATA_DIR FRAMES floor
 //
 // Prints the distribution of frame periods (from one frame start to the
 // next, in microseconds of the monotonic clock) and the share of one core
-// the whole run took.  The copy to the window is not part of it: run the
-// game itself under a process monitor for that.
+// the whole run took.  A period is the frame's own work (the game's frame,
+// a station switch), then the wait to the next 16 ms mark, then however
+// late the system wakes the thread from that wait: the two are shown
+// apart, so that a long period can be told to be the game's or the
+// machine's.  With "floor" nothing is played: only the pacing runs, which
+// shows how late this machine wakes a thread that has nothing to do.  The
+// copy to the window is not part of it: run the game itself under a
+// process monitor for that.
 //
 // With stations, the radio starts on the first (with Allegro's silent
 // sound driver) and switches to the next one every EVERY frames, round the
@@ -21,10 +28,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "drawing/drelkdraw.h"
-#include "gamemain.h"
+#include "gameframe.h"
 #include "headless.h"
 #include "maps/cavedata.h"
 #include "nmes.h"
@@ -46,7 +54,7 @@ int main(int argc, char **argv)
 {
     if (argc < 3 || chdir(argv[1]) != 0)
     {
-        std::fprintf(stderr, "usage: pacecheck DATA_DIR FRAMES [EVERY STATION...]\n");
+        std::fprintf(stderr, "usage: pacecheck DATA_DIR FRAMES [EVERY STATION... | floor]\n");
         return 2;
     }
     int frames = std::max(2, std::atoi(argv[2]));
@@ -54,6 +62,7 @@ int main(int argc, char **argv)
     headless_game(3, 2);
     srand(1);
 
+    bool floor_only = argc == 4 && std::strcmp(argv[3], "floor") == 0;
     int every = argc > 4 ? std::max(1, std::atoi(argv[3])) : 0;
     int stations = every ? std::min(argc - 4, MAX_STATIONS) : 0;
     for (int i = 0; i < stations; i++)
@@ -68,26 +77,36 @@ int main(int argc, char **argv)
     }
 
     using clk = std::chrono::steady_clock;
-    std::vector<long> period;
+    auto us = [](clk::duration d) { return (long)std::chrono::duration_cast<std::chrono::microseconds>(d).count(); };
+    std::vector<long> period, work, late;
     TEMPO = sys_clock_ms();
     double cpu0 = cpu_seconds();
-    clk::time_point t0 = clk::now(), last = t0;
+    clk::time_point t0 = clk::now(), last = t0, worked = t0;
     for (int f = 0; f <= frames; f++)
     {
         pace_frame();
         clk::time_point now = clk::now();
         if (f > 0)
-            period.push_back((long)std::chrono::duration_cast<std::chrono::microseconds>(now - last).count());
+        {
+            period.push_back(us(now - last));
+            work.push_back(us(worked - last));
+            // the wait ends at the 16 ms mark, or at once after a longer frame
+            late.push_back(std::max(0L, us(now - std::max(worked, last + std::chrono::microseconds(16000)))));
+        }
         last = now;
-        key[KEY_W] = f % 90 < 20; // climb now and then so the camera moves
-        game_frame();
+        if (!floor_only)
+        {
+            key[KEY_W] = f % 90 < 20; // climb now and then so the camera moves
+            game_frame();
+        }
         if (stations && f > 0 && f % every == 0)
         {
             clk::time_point s0 = clk::now();
             radio_restart(URLS[++switches % stations]);
-            long took = (long)std::chrono::duration_cast<std::chrono::microseconds>(clk::now() - s0).count();
+            long took = us(clk::now() - s0);
             longest_switch = std::max(longest_switch, took);
         }
+        worked = clk::now();
     }
     double wall = std::chrono::duration<double>(clk::now() - t0).count();
     double cpu = cpu_seconds() - cpu0;
@@ -108,6 +127,11 @@ int main(int argc, char **argv)
     for (int b : bucket)
         std::printf(" %d", b);
     std::printf(" (the last holds all above 17.25)\n");
+    long longest_work = *std::max_element(work.begin(), work.end());
+    long longest_late = *std::max_element(late.begin(), late.end());
+    long late1 = std::count_if(late.begin(), late.end(), [](long l) { return l > 1000; });
+    std::printf("the frame's own work: longest %.3f ms; woken late: longest %.3f ms, %ld times by more than 1 ms\n",
+                longest_work / 1000.0, longest_late / 1000.0, late1);
     std::printf("processor time: %.3f s in %.3f s: %.1f %% of one core\n", cpu, wall, 100 * cpu / wall);
     if (stations)
     {
