@@ -24,13 +24,15 @@
 #include "testutil.h"
 
 // The stations of one test process, started once for the suites that
-// need them: Icecast2 with a tone per codec, and the fault station.
+// need them: Icecast2 with a tone per codec (over http and https), the
+// fault station, and VLC serving Windows Media over MMSH.
 struct DkStations
 {
     std::string dir;
     std::string icecast, faults; // "http://127.0.0.1:PORT"
     std::string https;           // Icecast2's https port: "https://127.0.0.1:PORT"
     std::string ca;              // the authority that signed its certificate
+    std::string mmsh;            // a Windows Media station: "mmsh://127.0.0.1:PORT/" (start_mms)
     std::string why;             // what failed to start
 
     static DkStations &get()
@@ -90,6 +92,16 @@ struct DkStations
             return;
         }
         faults = "http://127.0.0.1:" + port;
+    }
+
+    // the Windows Media station, started by the first test that asks for
+    // it (VLC takes a few seconds); false when it does not start
+    bool start_mms()
+    {
+        std::string port;
+        if (mmsh.empty() && dk_radio_helper("mms_start " + dir + " " + std::to_string(getpid()), &port))
+            mmsh = "mmsh://127.0.0.1:" + port + "/";
+        return !mmsh.empty();
     }
 
     // at the end of the test process (a process that dies leaves its

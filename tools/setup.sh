@@ -17,17 +17,26 @@ packages="build-essential cmake pkg-config liballegro4-dev libfreetype-dev zlib1
   libgtest-dev libbenchmark-dev libavformat-dev libavcodec-dev libswresample-dev
   xvfb xdotool x11-utils imagemagick python3 bc icecast2 ffmpeg openssl ca-certificates"
 
-missing=""
-for p in $packages; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
-done
-if [ -n "$missing" ]; then
-    sudo=""
+# only the tests need these: VLC serves a Windows Media (MMSH) station
+test_packages="vlc-bin vlc-plugin-base"
+
+# installs those of the packages $2... not installed yet; $1 more apt options
+install_missing() {
+    local options=$1 missing="" p
+    shift
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+    done
+    [ -n "$missing" ] || return 0
+    local sudo=""
     [ "$(id -u)" = 0 ] || sudo=sudo
     echo "Installing:$missing"
     $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq $missing
-fi
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq $options $missing
+}
+
+install_missing "" $packages
+[ "$what" != test ] || install_missing --no-install-recommends $test_packages
 
 cmake -S . -B "$build_dir" -DDAVOVAZ_BUILD="$flavour"
 cmake --build "$build_dir" -j"$(nproc)"

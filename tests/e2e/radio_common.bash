@@ -8,6 +8,7 @@
 #   bash radio_common.bash station_start DIR     a station in folder DIR; prints its port
 #   bash radio_common.bash station_feed DIR MOUNT CODEC FREQ NAME
 #   bash radio_common.bash faults_start DIR      the fault station; prints its port
+#   bash radio_common.bash mms_start DIR         a Windows Media station (MMSH); prints its port
 #   bash radio_common.bash station_stop DIR      ends what the others began
 
 RADIO_HELPERS=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -199,7 +200,7 @@ station_unfeed() {
 # faults_start began, and waits (up to five seconds) until they have gone
 station_stop() {
     local dir=$1 f pids=""
-    for f in "$dir"/feed-*.pid "$dir"/icecast.pid "$dir"/faults.pid; do
+    for f in "$dir"/feed-*.pid "$dir"/icecast.pid "$dir"/faults.pid "$dir"/mms.pid; do
         [ -s "$f" ] || continue
         pids="$pids $(cat "$f")"
         rm -f "$f"
@@ -228,6 +229,47 @@ faults_start() {
     echo $! >"$dir/faults.pid"
     radio_wait_port "$port" 10 || { echo "the fault station did not start" >&2; return 1; }
     echo "$port"
+}
+
+# mms_wait PORT SECONDS: the MMSH station on PORT gives WMA within SECONDS
+# (VLC accepts connections a moment before its stream has begun)
+mms_wait() {
+    local end=$((SECONDS + $2))
+    until ffprobe -v quiet -rw_timeout 5000000 -show_entries stream=codec_name "mmsh://127.0.0.1:$1/" 2>/dev/null |
+        grep -q wmav2; do
+        [ $SECONDS -lt $end ] || return 1
+        sleep 0.3
+    done
+}
+
+# mms_start DIR [OWNER]: a Windows Media station over MMS-over-HTTP: VLC
+# serves DIR/tone.asf (a tone of 990 Hz in WMA, ten seconds, looped) with
+# the MMSH framing on a free port, at any path; prints the port.  VLC will
+# not run as root, so root runs it as nobody.
+mms_start() {
+    local dir=$1 port
+    [ -s "$dir/icecast.pid" ] || [ -s "$dir/faults.pid" ] || watch_owner "$dir" "${2:-${RADIO_OWNER:-$$}}"
+    ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi \
+        -i "sine=frequency=990:sample_rate=44100:duration=10" -af volume=4 -ac 2 \
+        -c:a wmav2 -b:a 128k -f asf "$dir/tone.asf" || return 1
+    mkdir -p "$dir/vlc" "$dir/log"
+    chmod 0777 "$dir/vlc"
+    chmod 0644 "$dir/tone.asf"
+    local as=()
+    [ "$(id -u)" = 0 ] && as=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+    for _ in 1 2 3; do
+        port=$(radio_free_port)
+        HOME="$dir/vlc" "${as[@]}" cvlc --no-video --loop "$dir/tone.asf" \
+            --sout "#std{access=mmsh,mux=asfh,dst=127.0.0.1:$port}" >"$dir/log/vlc.out" 2>&1 </dev/null &
+        echo $! >"$dir/mms.pid"
+        if radio_wait_port "$port" 10 && mms_wait "$port" 20; then
+            echo "$port"
+            return 0
+        fi
+        kill "$(cat "$dir/mms.pid")" 2>/dev/null
+    done
+    echo "VLC did not serve MMSH: $(tail -3 "$dir/log/vlc.out")" >&2
+    return 1
 }
 
 # tone_file OUT FREQ SECONDS: an MP3 of a tone at 128 kbit/s

@@ -266,6 +266,17 @@ TEST_F(Radio, WithoutANameTheLastProgressStays)
     EXPECT_LE(p, 75u);
 }
 
+// An mms:// station is no http address: the opening falls back to
+// Windows Media and plays it.
+TEST_F(Radio, AnMmsStationOpensThroughTheWindowsMediaFallback)
+{
+    ASSERT_TRUE(st.start_mms()) << "the Windows Media station (VLC) did not start";
+    copy_list({"mms://" + st.mmsh.substr(strlen("mmsh://"))});
+    radio_start();
+    EXPECT_TRUE(dk_wait([] { return locked(cthread) == 0 && locked(chan) != 0 && dk_hears(990); }, 30000))
+        << shown();
+}
+
 // A station that cannot be opened is dropped silently: the text stays.
 TEST_F(Radio, AStationThatDoesNotOpenLeavesTheTextAlone)
 {

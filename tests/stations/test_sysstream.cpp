@@ -259,6 +259,24 @@ TEST_F(StreamLayer, PlaysAWindowsMediaStreamInALoop)
     EXPECT_TRUE(dk_wait([] { return dk_hears(770); }, 5000));
 }
 
+// a Windows Media station over MMS-over-HTTP (VLC), by either name of it
+TEST_F(StreamLayer, PlaysAWindowsMediaStationOverMms)
+{
+    ASSERT_TRUE(st.start_mms()) << "the Windows Media station (VLC) did not start";
+    std::string mms = "mms://" + st.mmsh.substr(strlen("mmsh://"));
+    for (const std::string &url : {st.mmsh, mms})
+    {
+        SCOPED_TRACE(url);
+        EXPECT_EQ(sys_stream_create_url(url.c_str(), 0, 0, nullptr, nullptr), 0u); // not an http address
+        uint32_t h = sys_stream_create_wma(false, url.c_str(), 0, 0, 0);
+        ASSERT_NE(h, 0u);
+        ASSERT_TRUE(sys_stream_play(h, false));
+        EXPECT_TRUE(dk_wait([] { return dk_hears(990); }, 10000)) << DkTap::get().level(990, 0.5);
+        EXPECT_TRUE(sys_stream_free(h));
+        EXPECT_TRUE(dk_wait([] { return DkTap::get().peak(0.3) == 0; }, 5000));
+    }
+}
+
 // the callback of SYS_STREAM_STATUS gets the header lines, then the end
 std::atomic<int> status_calls, status_ends;
 std::string status_first;
