@@ -243,14 +243,16 @@ mms_wait() {
 }
 
 # mms_start DIR [OWNER]: a Windows Media station over MMS-over-HTTP: VLC
-# serves DIR/tone.asf (a tone of 990 Hz in WMA, ten seconds, looped) with
-# the MMSH framing on a free port, at any path; prints the port.  VLC will
-# not run as root, so root runs it as nobody.
+# serves DIR/tone.asf (a tone of 990 Hz in WMA) with the MMSH framing on a
+# free port, at the path "/"; prints the port.  The tone lasts ten minutes:
+# while VLC starts a looped file again it turns new listeners away, and no
+# test process lasts that long.  VLC will not run as root, so root runs it
+# as nobody.
 mms_start() {
     local dir=$1 port
     [ -s "$dir/icecast.pid" ] || [ -s "$dir/faults.pid" ] || watch_owner "$dir" "${2:-${RADIO_OWNER:-$$}}"
     ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi \
-        -i "sine=frequency=990:sample_rate=44100:duration=10" -af volume=4 -ac 2 \
+        -i "sine=frequency=990:sample_rate=44100:duration=600" -af volume=4 -ac 2 \
         -c:a wmav2 -b:a 128k -f asf "$dir/tone.asf" || return 1
     mkdir -p "$dir/vlc" "$dir/log"
     chmod 0777 "$dir/vlc"
