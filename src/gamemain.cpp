@@ -9,12 +9,9 @@
 #include <filesystem>
 #include <string>
 
-#include "bullets.h"
 #include "camp.h"
 #include "dksfx.h"
 #include "drawing/drelkdraw.h"
-#include "drawing/flight.h"
-#include "explosions.h"
 #include "gameframe.h"
 #include "GameMenu.h"
 #include "maps/cavedata.h"
@@ -27,7 +24,6 @@
 #include "player.h"
 #include "radio.h"
 #include "replay.h"
-#include "tevent.h"
 #include "wiredata/wiredata.h"
 
 #define FAREWELL_MS 2500
