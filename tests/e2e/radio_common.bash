@@ -50,6 +50,17 @@ sys.exit(1)
 PY
 }
 
+# unprivileged COMMAND...: COMMAND as it is, or as nobody when this runs as
+# root (Icecast2 and VLC refuse to run as root).  It execs, so run it in the
+# background or in a subshell; in the background its PID is the command's
+# own.
+unprivileged() {
+    if [ "$(id -u)" = 0 ]; then
+        exec setpriv --reuid=nobody --regid=nogroup --clear-groups "$@"
+    fi
+    exec "$@"
+}
+
 # watch_owner DIR PID: once process PID has gone, station_stop DIR runs, so
 # that a test that dies leaves no server behind
 watch_owner() {
@@ -140,16 +151,11 @@ station_start() {
 </icecast>
 EOF
         chmod 0644 "$dir/icecast.xml"
-        if [ "$(id -u)" = 0 ]; then
-            setpriv --reuid=nobody --regid=nogroup --clear-groups test -r "$dir/icecast.xml" || {
-                echo "nobody cannot read $dir: every folder above it must be open to others (chmod o+x)" >&2
-                return 1
-            }
-            setpriv --reuid=nobody --regid=nogroup --clear-groups icecast2 -c "$dir/icecast.xml" \
-                >"$dir/log/icecast.out" 2>&1 </dev/null &
-        else
-            icecast2 -c "$dir/icecast.xml" >"$dir/log/icecast.out" 2>&1 </dev/null &
-        fi
+        (unprivileged test -r "$dir/icecast.xml") || {
+            echo "nobody cannot read $dir: every folder above it must be open to others (chmod o+x)" >&2
+            return 1
+        }
+        unprivileged icecast2 -c "$dir/icecast.xml" >"$dir/log/icecast.out" 2>&1 </dev/null &
         echo $! >"$dir/icecast.pid"
         echo "$port" >"$dir/port"
         echo "$tls_port" >"$dir/tls_port"
@@ -257,11 +263,9 @@ mms_start() {
     mkdir -p "$dir/vlc" "$dir/log"
     chmod 0777 "$dir/vlc"
     chmod 0644 "$dir/tone.asf"
-    local as=()
-    [ "$(id -u)" = 0 ] && as=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
     for _ in 1 2 3; do
         port=$(radio_free_port)
-        HOME="$dir/vlc" "${as[@]}" cvlc --no-video --loop "$dir/tone.asf" \
+        unprivileged env HOME="$dir/vlc" cvlc --no-video --loop "$dir/tone.asf" \
             --sout "#std{access=mmsh,mux=asfh,dst=127.0.0.1:$port}" >"$dir/log/vlc.out" 2>&1 </dev/null &
         echo $! >"$dir/mms.pid"
         if radio_wait_port "$port" 10 && mms_wait "$port" 20; then
