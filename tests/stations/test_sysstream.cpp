@@ -28,6 +28,18 @@ protected:
 
     void TearDown() override { dk_stop_output(); }
 
+    // the stream's ICY header lines hold this one
+    static bool has_tag(uint32_t h, const char *line)
+    {
+        char tags[4096];
+        if (!sys_stream_tags(h, SYS_TAG_ICY, tags, sizeof tags))
+            return false;
+        for (const char *t = tags; *t; t += strlen(t) + 1)
+            if (strcmp(t, line) == 0)
+                return true;
+        return false;
+    }
+
     // creates a stream of the address and fails the test if it cannot
     uint32_t open(const std::string &url)
     {
@@ -105,12 +117,8 @@ TEST_F(StreamLayer, PlaysAnMp3StationAtTheStreamVolume)
     uint32_t h = open(st.icecast + "/tone.mp3");
     ASSERT_NE(h, 0u);
 
+    EXPECT_TRUE(has_tag(h, "icy-name:Pencil Test FM"));
     char tags[4096];
-    ASSERT_NE(sys_stream_tags(h, SYS_TAG_ICY, tags, sizeof tags), nullptr);
-    bool named = false;
-    for (const char *t = tags; *t; t += strlen(t) + 1)
-        named |= strcmp(t, "icy-name:Pencil Test FM") == 0;
-    EXPECT_TRUE(named);
     EXPECT_EQ(sys_stream_tags(h, 3, tags, sizeof tags), nullptr);
 
     // not played yet: the buffer fills up and the decoder takes nothing more
@@ -175,12 +183,7 @@ TEST_F(StreamLayer, HttpsStationsPlayOnlyWithATrustedCertificateForTheirName)
         EXPECT_EQ(h != 0, c.opens) << c.url;
         if (!h)
             continue;
-        char tags[4096];
-        ASSERT_NE(sys_stream_tags(h, SYS_TAG_ICY, tags, sizeof tags), nullptr);
-        bool named = false;
-        for (const char *t = tags; *t; t += strlen(t) + 1)
-            named |= strcmp(t, "icy-name:Pencil Test FM") == 0;
-        EXPECT_TRUE(named);
+        EXPECT_TRUE(has_tag(h, "icy-name:Pencil Test FM"));
         ASSERT_TRUE(sys_stream_play(h, false));
         EXPECT_TRUE(dk_wait([] { return dk_hears(440); }, 10000)) << DkTap::get().level(440, 0.5);
         EXPECT_TRUE(sys_stream_free(h));
