@@ -24,13 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void clear_keys()
-{
-    for (int k = 0; k < KEY_MAX; k++)
-        key[k] = 0;
-    std::memset(keysw, 0, sizeof keysw);
-}
-
 // The shipped samples loaded into the globals, so that every sample is a
 // distinct real handle; what the globals held before comes back afterwards.
 class SoundTest : public ::testing::Test
@@ -42,7 +35,7 @@ protected:
     void SetUp() override
     {
         dk_test_allegro();
-        clear_keys();
+        dk_release_input();
         for (int i = 0; i < DK_SAMPLE_COUNT; i++)
             saved[i] = *DK_SAMPLE_SLOTS[i].slot;
 
@@ -70,7 +63,7 @@ protected:
     {
         dksfx_play_hook = nullptr;
         dk_plays().clear();
-        clear_keys();
+        dk_release_input();
         for (int i = 0; i < DK_SAMPLE_COUNT; i++)
         {
             if (loaded[i])
@@ -181,7 +174,7 @@ TEST_F(SoundTest, ControlKeysHeldForSomeFrames)
     {
         SCOPED_TRACE(c.name);
         dk_combat_world(600, 0, 5000, 300);
-        clear_keys();
+        dk_release_input();
         player.energy = c.energy;
         player.alive = c.alive;
         for (int k : c.keys)
@@ -190,7 +183,7 @@ TEST_F(SoundTest, ControlKeysHeldForSomeFrames)
         for (int f = 0; f < c.frames; f++)
             player_control(player);
         EXPECT_EQ(take_plays(), c.expect);
-        clear_keys();
+        dk_release_input();
     }
 }
 

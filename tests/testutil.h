@@ -55,6 +55,15 @@ inline void dk_test_allegro()
 
 inline int dk_white() { return makecol(255, 255, 255); }
 
+// no key held or reported, no mouse button held
+inline void dk_release_input()
+{
+    for (int k = 0; k < KEY_MAX; k++)
+        key[k] = 0;
+    std::memset(keysw, 0, sizeof keysw);
+    mouse_b = 0;
+}
+
 // Puts the shared world back to a known, quiet state whatever an earlier
 // test left: no keys or buttons held, strokes and text drawn exactly in
 // black, a flat cave (floor 600, open sky) with the camera at its start,
@@ -63,10 +72,7 @@ inline int dk_white() { return makecol(255, 255, 255); }
 inline void dk_reset_world()
 {
     dk_test_allegro();
-    for (int k = 0; k < KEY_MAX; k++)
-        key[k] = 0;
-    std::memset(keysw, 0, sizeof keysw);
-    mouse_b = 0;
+    dk_release_input();
     drelk_error = 1;
     drelk_text_error = 1;
     drelk_grafitti = 0;
