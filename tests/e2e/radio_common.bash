@@ -179,7 +179,7 @@ station_feed() {
     local args
     case "$codec" in
     mp3) args=(-c:a libmp3lame -b:a 128k -content_type audio/mpeg -f mp3) ;;
-    ogg) args=(-c:a libvorbis -b:a 128k -content_type audio/ogg -f ogg) ;;
+    ogg) args=(-c:a libvorbis -b:a 128k -minrate 128k -maxrate 128k -content_type audio/ogg -f ogg) ;;
     opus) args=(-c:a libopus -b:a 128k -ar 48000 -content_type audio/ogg -f ogg) ;;
     aac) args=(-c:a aac -b:a 128k -content_type audio/aac -f adts) ;;
     *) echo "unknown codec $codec" >&2; return 1 ;;

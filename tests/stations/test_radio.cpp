@@ -215,6 +215,16 @@ protected:
     {
         return shown() == name && locked(cthread) == 0 && locked(chan) != 0 && dk_hears(tone);
     }
+
+    // what the radio is doing, for a failure's message
+    static std::string state()
+    {
+        std::string s = "shown \"" + shown() + "\", opening " + std::to_string(locked(cthread)) + ", chan " +
+                        std::to_string(locked(chan)) + ", tones heard:";
+        for (int f : {440, 550, 660, 770, 880, 990})
+            s += " " + std::to_string(f) + "=" + std::to_string((int)DkTap::get().level(f, 0.5));
+        return s + ", peak " + std::to_string(DkTap::get().peak(0.5));
+    }
 };
 
 // start-up opens a station of the list, shows the buffer filling, then the
@@ -233,7 +243,7 @@ TEST_F(Radio, StartUpShowsBufferingThenTheNameAndPlays)
             return playing("Pencil Test FM", 440);
         },
         20000))
-        << "shown: " << shown();
+        << state();
     EXPECT_TRUE(messages().empty());
 
     // every text before the name was a buffering share of at most 75 %
@@ -260,7 +270,7 @@ TEST_F(Radio, WithoutANameTheLastProgressStays)
 {
     copy_list({st.faults + "/noname"});
     radio_start();
-    ASSERT_TRUE(dk_wait([] { return locked(cthread) == 0 && dk_hears(770); }, 30000)) << shown();
+    ASSERT_TRUE(dk_wait([] { return locked(cthread) == 0 && dk_hears(770); }, 30000)) << state();
     unsigned p = 999;
     ASSERT_EQ(sscanf(shown().c_str(), "buffering... %u%%", &p), 1) << shown();
     EXPECT_LE(p, 75u);
@@ -274,7 +284,7 @@ TEST_F(Radio, AnMmsStationOpensThroughTheWindowsMediaFallback)
     copy_list({"mms://" + st.mmsh.substr(strlen("mmsh://"))});
     radio_start();
     EXPECT_TRUE(dk_wait([] { return locked(cthread) == 0 && locked(chan) != 0 && dk_hears(990); }, 30000))
-        << shown();
+        << state();
 }
 
 // A station that cannot be opened is dropped silently: the text stays.
@@ -303,7 +313,7 @@ TEST_F(Radio, SwitchDuringAnOpeningLeavesTheNewStationAlone)
     ASSERT_TRUE(dk_wait([&] { return st.requests("/silent") == before + 1; }, 5000));
     radio_restart(ogg.c_str());
     EXPECT_NE(locked(cthread), first);
-    ASSERT_TRUE(dk_wait([] { return playing("Pencil Test Ogg", 660); }, 20000)) << shown();
+    ASSERT_TRUE(dk_wait([] { return playing("Pencil Test Ogg", 660); }, 20000)) << state();
     uint32_t playing_chan = locked(chan);
     EXPECT_STREQ(RADIO_STATION, ogg.c_str());
 
@@ -324,20 +334,20 @@ TEST_F(Radio, AButtonHeldForManyFramesEndsOnTheLastStation)
         radio_restart(frame % 2 ? ogg.c_str() : mp3.c_str());
         std::this_thread::sleep_for(std::chrono::milliseconds(16));
     }
-    ASSERT_TRUE(dk_wait([] { return playing("Pencil Test Ogg", 660); }, 20000)) << shown();
+    ASSERT_TRUE(dk_wait([] { return playing("Pencil Test Ogg", 660); }, 20000)) << state();
     EXPECT_LT(DkTap::get().level(440, 0.5), 50); // nothing of the others plays
     // the "Random Radio" button too: always one of the list
     for (int frame = 0; frame < 10; frame++)
         radio_random_station();
     EXPECT_TRUE(strcmp(RADIO_STATION, mp3.c_str()) == 0 || strcmp(RADIO_STATION, ogg.c_str()) == 0);
-    ASSERT_TRUE(dk_wait([] { return locked(cthread) == 0 && locked(chan) != 0; }, 20000)) << shown();
+    ASSERT_TRUE(dk_wait([] { return locked(cthread) == 0 && locked(chan) != 0; }, 20000)) << state();
 }
 
 TEST_F(Radio, MuteSilencesTheRadioAndUnmuteBringsItBack)
 {
     copy_list({mp3});
     radio_start();
-    ASSERT_TRUE(dk_wait([] { return playing("Pencil Test FM", 440); }, 20000)) << shown();
+    ASSERT_TRUE(dk_wait([] { return playing("Pencil Test FM", 440); }, 20000)) << state();
     radio_toggle_mute();
     EXPECT_TRUE(RADIO_MUTED);
     EXPECT_TRUE(dk_wait([] { return DkTap::get().peak(0.3) == 0; }, 5000));
