@@ -200,13 +200,17 @@ struct DkTap
     }
 };
 
+// the tones of the test stations: the Icecast2 mounts, the fault
+// station's, and the Windows Media station's
+static const int DK_TONES[] = {440, 550, 660, 770, 880, 990};
+
 // the tone is there: strong, and far above the other test tones
 inline bool dk_hears(double freq, double seconds = 0.5)
 {
     DkTap &t = DkTap::get();
     double mine = t.level(freq, seconds);
     double others = 0;
-    for (double f : {440.0, 550.0, 660.0, 770.0, 880.0})
+    for (int f : DK_TONES)
         if (std::fabs(f - freq) > 20)
             others = std::max(others, t.level(f, seconds));
     return mine >= 100 && mine > 10 * others;

@@ -221,7 +221,7 @@ protected:
     {
         std::string s = "shown \"" + shown() + "\", opening " + std::to_string(locked(cthread)) + ", chan " +
                         std::to_string(locked(chan)) + ", tones heard:";
-        for (int f : {440, 550, 660, 770, 880, 990})
+        for (int f : DK_TONES)
             s += " " + std::to_string(f) + "=" + std::to_string((int)DkTap::get().level(f, 0.5));
         return s + ", peak " + std::to_string(DkTap::get().peak(0.5));
     }
