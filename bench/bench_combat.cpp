@@ -14,6 +14,7 @@
 
 #include "benchutil.h"
 #include "combatutil.h"
+#include "drawing/camera.h"
 
 namespace {
 

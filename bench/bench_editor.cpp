@@ -18,18 +18,19 @@
 #include <vector>
 
 #include "benchutil.h"
+#include "drawing/camera.h"
 #include "drawing/drelkdraw.h"
-#include "editor_frame.h"
+#include "editor/editor_frame.h"
+#include "editor/editor_modes.h"
+#include "editor/editor_palette.h"
+#include "editor/editor_undo.h"
 #include "editorutil.h"
-#include "editor_modes.h"
-#include "editor_palette.h"
-#include "editor_undo.h"
 #include "keypress.h"
 #include "maps/cavedata.h"
 #include "nmes.h"
 #include "platform/alfont.h"
-#include "tevent.h"
 #include "testutil.h"
+#include "tevent.h"
 
 namespace {
 

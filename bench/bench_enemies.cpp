@@ -15,13 +15,14 @@
 #include <ctime>
 
 #include "benchutil.h"
-#include "bullets.h"
+#include "drawing/camera.h"
 #include "drawing/drelkdraw.h"
-#include "explosions.h"
+#include "game/bullets.h"
+#include "game/explosions.h"
+#include "game/nmeupdate.h"
+#include "game/player.h"
 #include "maps/cavedata.h"
 #include "nmes.h"
-#include "nmeupdate.h"
-#include "player.h"
 #include "testutil.h"
 
 namespace {

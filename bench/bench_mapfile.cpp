@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "camp.h"
+#include "game/camp.h"
 #include "maps/cavedata.h"
 #include "nmes.h"
 #include "tevent.h"

@@ -79,18 +79,20 @@
 #include <string>
 #include <vector>
 
-#include "GameMenu.h"
 #include "benchutil.h"
-#include "bullets.h"
-#include "camp.h"
-#include "dksfx.h"
+#include "drawing/camera.h"
 #include "drawing/drelkdraw.h"
+#include "game/bullets.h"
+#include "game/camp.h"
+#include "game/dksfx.h"
+#include "game/GameMenu.h"
+#include "game/nmeupdate.h"
 #include "maps/cavedata.h"
 #include "nmes.h"
-#include "nmeupdate.h"
 #include "platform/alfont.h"
-#include "tevent.h"
+#include "radio/radio.h"
 #include "testutil.h"
+#include "tevent.h"
 
 namespace {
 

@@ -20,11 +20,12 @@
 #include <vector>
 
 #include "benchutil.h"
-#include "radiohelper.h"
-#include "platform/sysdecode.h"
-#include "platform/sysstream.h"
+#include "platform/sys.h"
 #include "platform/systhread.h"
-#include "radio.h"
+#include "radio/radio.h"
+#include "radio/sysdecode.h"
+#include "radio/sysstream.h"
+#include "radiohelper.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 
 #include "benchutil.h"
 #include "drawing/pages.h"
-#include "player.h"
-#include "replay.h"
+#include "game/player.h"
+#include "game/replay.h"
 #include "testutil.h"
 
 namespace {
@@ -45,13 +45,12 @@ void play_replay(benchmark::State &state, bool draw)
             for (uint16_t k : r.frames)
             {
                 frames++;
-                if (!replay_frame(k))
+                if (!replay_frame(PlayCmd{k}))
                     break;
             }
         });
     BACKBUFFER = page;
     destroy_bitmap(dot);
-    play_keys = key;
     std::filesystem::current_path(before);
     state.counters["fps"] = benchmark::Counter((double)frames / state.iterations(),
                                                benchmark::Counter::kIsIterationInvariantRate);

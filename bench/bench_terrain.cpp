@@ -8,8 +8,9 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "drawing/camera.h"
 #include "drawing/drelkdraw.h"
-#include "gamemain.h"
+#include "game/gamemain.h"
 #include "maps/cavedata.h"
 #include "testutil.h"
 

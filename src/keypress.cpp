@@ -8,14 +8,9 @@ bool keysw[KEYSW_COUNT];
 
 bool key_event(int k)
 {
-    return key_event_in(key, k);
-}
-
-bool key_event_in(const volatile char *keys, int k)
-{
     if (k < 0 || k >= KEYSW_COUNT)
         return false;
-    if (keys[k])
+    if (key[k])
     {
         if (keysw[k])
             return false;

@@ -6,10 +6,8 @@
 
 extern bool keysw[KEYSW_COUNT];
 
-// true once per press of key k (0..100)
+// true once per press of key k (0..100): the menu's and the editor's keys
+// (play tells its presses from the frame's command, playcmd.h)
 bool key_event(int k);
-
-// the same test on another key table (the frame's copy of the keys)
-bool key_event_in(const volatile char *keys, int k);
 
 #endif

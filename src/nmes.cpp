@@ -9,8 +9,8 @@
 
 #include <cstdlib>
 
+#include "drawing/camera.h"
 #include "drawing/pages.h"
-#include "maps/cavedata.h"
 #include "platform/dkfile.h"
 
 ground_nme GROUND_NMES[MAX_GNMES];

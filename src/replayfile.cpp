@@ -1,8 +1,7 @@
-// replayfile.cpp -- the replay file: the keys of a frame as bits, and the
-// file image with the reader that refuses anything damaged.
-#include "replay.h"
+// replayfile.cpp -- the replay file image, and the reader that refuses
+// anything damaged.
+#include "replayfile.h"
 
-#include <allegro.h>
 #include <zlib.h>
 
 #include <cstring>
@@ -10,28 +9,8 @@
 #include "maps/cavedata.h"
 #include "platform/dkfile.h"
 
-const int REPLAY_KEY_CODES[REPLAY_KEYS] = {KEY_W,    KEY_S,    KEY_A,    KEY_D,   KEY_SPACE,
-                                           KEY_B,    KEY_HOME, KEY_END,  KEY_PGUP, KEY_PGDN,
-                                           KEY_4_PAD, KEY_6_PAD, KEY_ESC};
-
-
 static const unsigned char MAGIC[4] = {'D', 'K', 'R', 'P'};
 #define RUN_BYTES 6
-
-uint16_t replay_keys_of(const volatile char *keys)
-{
-    uint16_t bits = 0;
-    for (int i = 0; i < REPLAY_KEYS; i++)
-        if (keys[REPLAY_KEY_CODES[i]])
-            bits |= (uint16_t)(1u << i);
-    return bits;
-}
-
-void replay_keys_into(uint16_t bits, char *keys)
-{
-    for (int i = 0; i < REPLAY_KEYS; i++)
-        keys[REPLAY_KEY_CODES[i]] = (bits >> i) & 1 ? 1 : 0;
-}
 
 /*
 ==============================================================================

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
+#include "drawing/camera.h"
 #include "drawing/drelkdraw.h"
-#include "maps/cavedata.h"
 #include "platform/alfont.h"
 
 Tevent TEVENTS[MAX_TEVENTS];

@@ -6,11 +6,12 @@
 
 #include <cstdlib>
 
-#include "bullets.h"
-#include "explosions.h"
+#include "drawing/camera.h"
+#include "game/bullets.h"
+#include "game/explosions.h"
+#include "game/player.h"
 #include "maps/cavedata.h"
 #include "nmes.h"
-#include "player.h"
 #include "testutil.h"
 
 // floor and ceiling over every column of the tables

@@ -19,7 +19,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/sysstream.h"
+#include "platform/sys.h"
+#include "radio/sysstream.h"
 #include "radiohelper.h"
 #include "testutil.h"
 

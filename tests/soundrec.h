@@ -6,7 +6,7 @@
 #include <ostream>
 #include <vector>
 
-#include "dksfx.h"
+#include "game/dksfx.h"
 
 // one play request, as made
 struct DkPlay

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "combatutil.h"
+#include "drawing/camera.h"
 
 namespace {
 

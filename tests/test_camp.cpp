@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "GameMenu.h"
-#include "camp.h"
+#include "drawing/camera.h"
+#include "game/camp.h"
+#include "game/GameMenu.h"
 #include "maps/cavedata.h"
-#include "platform/sysclock.h"
 #include "nmes.h"
+#include "platform/sysclock.h"
 #include "testutil.h"
 #include "wiredata/wiredata.h"
 

@@ -2,8 +2,9 @@
 // editor's line tool callbacks.
 #include <gtest/gtest.h>
 
+#include "drawing/camera.h"
 #include "drawing/drelkdraw.h"
-#include "gamemain.h"
+#include "game/gamemain.h"
 #include "maps/cavedata.h"
 #include "testutil.h"
 
@@ -245,26 +246,6 @@ TEST_F(CaveData, LineToolCallbacksSetTheProfile)
     CEIL_LINE(BACKBUFFER, 1000, 222, 0);
     EXPECT_EQ(GROUND[TERRAIN_COLUMNS - 1], 111);
     EXPECT_EQ(CEIL[TERRAIN_COLUMNS - 1], 0);
-}
-
-TEST_F(CaveData, EditorCameraKeys)
-{
-    struct Case { bool right, left; int move; };
-    const Case cases[] = {{false, false, 0}, {true, false, 20}, {false, true, -20}, {true, true, 0}};
-    for (const Case &c : cases)
-    {
-        CAMERA_POSITION = 1000;
-        key[KEY_6_PAD] = c.right;
-        key[KEY_4_PAD] = c.left;
-        camera_control();
-        EXPECT_EQ(CAMERA_POSITION, 1000 + c.move) << c.right << c.left;
-    }
-    // no clamp here: the drawing pulls the camera back
-    key[KEY_6_PAD] = 0;
-    key[KEY_4_PAD] = 1;
-    CAMERA_POSITION = 0;
-    camera_control();
-    EXPECT_EQ(CAMERA_POSITION, -20);
 }
 
 } // namespace

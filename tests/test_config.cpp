@@ -5,9 +5,10 @@
 
 #include <string>
 
-#include "dksfx.h"
 #include "drawing/drelkdraw.h"
-#include "gamemain.h"
+#include "game/dksfx.h"
+#include "game/gamemain.h"
+#include "radio/radio.h"
 #include "testutil.h"
 #include "wiredata/wiredata.h"
 

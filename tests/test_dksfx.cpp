@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "dksfx.h"
+#include "game/dksfx.h"
 #include "platform/sys.h"
-#include "radio.h"
+#include "radio/radio.h"
 #include "soundrec.h"
 #include "testutil.h"
 

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "drawing/camera.h"
 #include "drawing/drelkdraw.h"
-#include "maps/cavedata.h"
 #include "platform/alfont.h"
 #include "testutil.h"
 

@@ -13,18 +13,19 @@
 #include <set>
 #include <vector>
 
+#include "drawing/camera.h"
 #include "drawing/drelkdraw.h"
-#include "editor_frame.h"
+#include "editor/editor_frame.h"
+#include "editor/editor_modes.h"
+#include "editor/editor_palette.h"
+#include "editor/editor_undo.h"
 #include "editorutil.h"
-#include "editor_modes.h"
-#include "editor_palette.h"
-#include "editor_undo.h"
 #include "keypress.h"
 #include "maps/cavedata.h"
 #include "nmes.h"
 #include "platform/sysclock.h"
-#include "tevent.h"
 #include "testutil.h"
+#include "tevent.h"
 
 namespace fs = std::filesystem;
 
@@ -311,6 +312,26 @@ MODES
 
 ==============================================================================
 */
+
+TEST_F(Editor, KeypadScrollsTheView)
+{
+    struct Case { bool right, left; int move; };
+    const Case cases[] = {{false, false, 0}, {true, false, 20}, {false, true, -20}, {true, true, 0}};
+    for (const Case &c : cases)
+    {
+        CAMERA_POSITION = 1000;
+        key[KEY_6_PAD] = c.right;
+        key[KEY_4_PAD] = c.left;
+        camera_control();
+        EXPECT_EQ(CAMERA_POSITION, 1000 + c.move) << c.right << c.left;
+    }
+    // no clamp here: the drawing pulls the camera back
+    key[KEY_6_PAD] = 0;
+    key[KEY_4_PAD] = 1;
+    CAMERA_POSITION = 0;
+    camera_control();
+    EXPECT_EQ(CAMERA_POSITION, -20);
+}
 
 TEST_F(Editor, ModeKeysAndLabels)
 {

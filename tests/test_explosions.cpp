@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "combatutil.h"
+#include "drawing/camera.h"
 
 namespace {
 

@@ -6,10 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "drawing/camera.h"
 #include "drawing/drelkdraw.h"
-#include "drawing/flight.h"
-#include "explosions.h"
-#include "gamemain.h"
+#include "game/explosions.h"
+#include "game/flight.h"
+#include "game/gamemain.h"
 #include "maps/cavedata.h"
 #include "testutil.h"
 #include "wiredata/wiredata.h"

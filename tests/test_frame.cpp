@@ -3,17 +3,18 @@
 
 #include <cstring>
 
-#include "bullets.h"
-#include "camp.h"
-#include "explosions.h"
-#include "gameframe.h"
-#include "gamemain.h"
+#include "game/bullets.h"
+#include "game/camp.h"
+#include "game/explosions.h"
+#include "game/gameframe.h"
+#include "game/gamemain.h"
+#include "game/player.h"
 #include "keypress.h"
 #include "maps/cavedata.h"
 #include "nmes.h"
 #include "platform/alfont.h"
 #include "platform/sysclock.h"
-#include "player.h"
+#include "playcmd.h"
 #include "testutil.h"
 
 namespace {
@@ -54,7 +55,7 @@ struct FrameTest : ::testing::Test
 
 TEST_F(FrameTest, EveryStageDrawsOnAFreshWhitePage)
 {
-    ASSERT_TRUE(game_frame());
+    ASSERT_TRUE(game_frame(PlayCmd{}));
     int white = dk_white(), black = makecol(0, 0, 0);
     // the page was cleared: far from every figure it is white
     EXPECT_EQ(getpixel(BACKBUFFER, 700, 400), white);
@@ -75,7 +76,7 @@ TEST_F(FrameTest, DeadAircraftIsNotDrawnButTheWorldGoesOn)
 {
     player.alive = false;
     explode(600, 400, 30, 2, 0, 0);
-    ASSERT_TRUE(game_frame());
+    ASSERT_TRUE(game_frame(PlayCmd{}));
     int white = dk_white();
     EXPECT_EQ(dk_count_not(BACKBUFFER, white, 285, 285, 315, 315), 0);
     EXPECT_EQ(dk_count_not(BACKBUFFER, white, 40, 40, 200, 130), 0); // no gauges
@@ -89,11 +90,11 @@ TEST_F(FrameTest, GoalWithNoObjectivesLeftEndsPlayBeforeTheWorldMoves)
     PLAYER_FINISH[1] = 300;
     // just loaded: 999 objectives until the enemies are counted once
     MISSION_COMPLETE = 999;
-    EXPECT_TRUE(game_frame());
+    EXPECT_TRUE(game_frame(PlayCmd{}));
     EXPECT_EQ(MISSION_COMPLETE, 0); // counted: none
     explode(600, 400, 30, 2, 0, 0);
     double grown = EXPLOSIONS[0].cradius;
-    EXPECT_FALSE(game_frame()); // at the goal: play ends here
+    EXPECT_FALSE(game_frame(PlayCmd{})); // at the goal: play ends here
     EXPECT_EQ(EXPLOSIONS[0].cradius, grown); // explosions were not updated
     EXPECT_EQ(dk_count_not(BACKBUFFER, dk_white(), 0, 590, 1023, 610), 0); // nor the floor drawn
 
@@ -104,7 +105,7 @@ TEST_F(FrameTest, GoalWithNoObjectivesLeftEndsPlayBeforeTheWorldMoves)
     e.istarget = true;
     e.position = 5000;
     MISSION_COMPLETE = 1;
-    EXPECT_TRUE(game_frame());
+    EXPECT_TRUE(game_frame(PlayCmd{}));
     EXPECT_EQ(MISSION_COMPLETE, 1);
 }
 
@@ -112,12 +113,12 @@ TEST_F(FrameTest, AHintAppearsTwoSecondsAfterTheAircraftIsGone)
 {
     player.alive = false;
     for (int f = 0; f < 125; f++)
-        game_frame();
+        game_frame(PlayCmd{});
     EXPECT_EQ(dk_count_not(BACKBUFFER, dk_white(), 400, 370, 620, 410), 0);
-    game_frame();
+    game_frame(PlayCmd{});
     EXPECT_GT(dk_count_not(BACKBUFFER, dk_white(), 400, 370, 620, 410), 50);
     player.alive = true;
-    game_frame();
+    game_frame(PlayCmd{});
     EXPECT_EQ(dk_count_not(BACKBUFFER, dk_white(), 400, 370, 620, 410), 0);
 }
 

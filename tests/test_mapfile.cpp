@@ -14,11 +14,12 @@
 #include <unistd.h>
 #include <vector>
 
-#include "camp.h"
+#include "drawing/camera.h"
+#include "game/camp.h"
+#include "game/player.h"
 #include "maps/cavedata.h"
 #include "maps/zpipe.h"
 #include "nmes.h"
-#include "player.h"
 #include "testutil.h"
 #include "tevent.h"
 

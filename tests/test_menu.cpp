@@ -7,14 +7,15 @@
 #include <set>
 #include <string>
 
-#include "GameMenu.h"
-#include "camp.h"
+#include "drawing/camera.h"
+#include "game/camp.h"
+#include "game/GameMenu.h"
 #include "keypress.h"
 #include "maps/cavedata.h"
 #include "nmes.h"
 #include "platform/alfont.h"
 #include "platform/systhread.h"
-#include "radio.h"
+#include "radio/radio.h"
 #include "testutil.h"
 
 namespace fs = std::filesystem;

@@ -12,14 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "bullets.h"
-#include "camp.h"
+#include "drawing/camera.h"
 #include "drawing/drelkdraw.h"
-#include "explosions.h"
+#include "game/bullets.h"
+#include "game/camp.h"
+#include "game/explosions.h"
+#include "game/nmeupdate.h"
+#include "game/player.h"
 #include "maps/cavedata.h"
 #include "nmes.h"
-#include "nmeupdate.h"
-#include "player.h"
 #include "testutil.h"
 #include "wiredata/wiredata.h"
 

@@ -3,10 +3,11 @@
 
 #include <cstring>
 
-#include "bullets.h"
+#include "drawing/camera.h"
+#include "game/bullets.h"
+#include "game/player.h"
 #include "keypress.h"
-#include "maps/cavedata.h"
-#include "player.h"
+#include "playcmd.h"
 #include "testutil.h"
 
 namespace {
@@ -104,7 +105,7 @@ TEST_F(PlayerTest, FirstFrameBringsSharesIntoRangeAndShotIsFree)
     ship.MGUN_PERCENTAGE = 0;
     ship.BOMB_PERCENTAGE = 0;
     key[KEY_SPACE] = 1;
-    player_control(ship);
+    player_control(ship, playcmd_of_keys(key));
     // a shot at price 0 costs nothing; a store not above its maximum recovers
     EXPECT_EQ(live_bullets(), 1);
     EXPECT_NEAR(ship.energy, 100.1, 1e-12);
@@ -118,14 +119,14 @@ TEST_F(PlayerTest, PriceKeysStepAndClamp)
     for (int i = 0; i < 11; i++)
     {
         key[KEY_HOME] = 1;
-        player_control(ship);
+        player_control(ship, playcmd_of_keys(key));
         key[KEY_HOME] = 0;
-        player_control(ship);
+        player_control(ship, playcmd_of_keys(key));
     }
     EXPECT_NEAR(ship.MGUN_PERCENTAGE, 0.1, 1e-12);
     // the gauge shows the price reached, not one step short of it
     clear_to_color(BACKBUFFER, dk_white());
-    player_control(ship);
+    player_control(ship, playcmd_of_keys(key));
     EXPECT_EQ(gauge_text_differs("Mgun Energy 10%", "Bomb Energy 25%"), 0);
 
     struct Case { int k; double mgun, bomb; };
@@ -137,14 +138,14 @@ TEST_F(PlayerTest, PriceKeysStepAndClamp)
         ship.MGUN_PERCENTAGE = 0.05;
         ship.BOMB_PERCENTAGE = 0.25;
         key[c.k] = 1;
-        player_control(ship);
+        player_control(ship, playcmd_of_keys(key));
         key[c.k] = 0;
         EXPECT_NEAR(ship.MGUN_PERCENTAGE, c.mgun, 1e-12) << c.k;
         EXPECT_NEAR(ship.BOMB_PERCENTAGE, c.bomb, 1e-12) << c.k;
     }
     ship.BOMB_PERCENTAGE = 0.35;
     key[KEY_PGUP] = 1;
-    player_control(ship);
+    player_control(ship, playcmd_of_keys(key));
     EXPECT_DOUBLE_EQ(ship.BOMB_PERCENTAGE, 0.35);
 }
 
@@ -152,13 +153,13 @@ TEST_F(PlayerTest, HeldBombKeyDropsOneBomb)
 {
     key[KEY_B] = 1;
     for (int i = 0; i < 10; i++)
-        player_control(ship);
+        player_control(ship, playcmd_of_keys(key));
     EXPECT_EQ(live_bullets(), 1);
     EXPECT_NEAR(ship.energy, 100 - 25 + 10 * 0.1, 1e-9);
     key[KEY_B] = 0;
-    player_control(ship);
+    player_control(ship, playcmd_of_keys(key));
     key[KEY_B] = 1;
-    player_control(ship);
+    player_control(ship, playcmd_of_keys(key));
     EXPECT_EQ(live_bullets(), 2);
 }
 
@@ -171,7 +172,7 @@ TEST_F(PlayerTest, MachineGunDrainsAndThenFollowsRecovery)
     {
         for (Bullet &b : BULLETS) // keep slots free: only the count matters
             b.alive = false;
-        player_control(ship);
+        player_control(ship, playcmd_of_keys(key));
         fired += live_bullets();
     }
     // 300 frames: the store of 100 plus 0.1 per frame buys about 129 shots
@@ -185,7 +186,7 @@ TEST_F(PlayerTest, StrictlyMoreEnergyThanThePriceIsNeeded)
     ship.energy = 10;
     ship.MGUN_PERCENTAGE = 0.1;
     key[KEY_SPACE] = 1;
-    player_control(ship);
+    player_control(ship, playcmd_of_keys(key));
     EXPECT_EQ(live_bullets(), 0);
     EXPECT_NEAR(ship.energy, 10.1, 1e-12);
 }
@@ -195,15 +196,15 @@ TEST_F(PlayerTest, EnergyChargedEvenWhenNoSlotIsFree)
     for (Bullet &b : BULLETS)
         b.alive = true;
     key[KEY_SPACE] = 1;
-    player_control(ship);
+    player_control(ship, playcmd_of_keys(key));
     EXPECT_NEAR(ship.energy, 100 - 5 + 0.1, 1e-12);
 }
 
 TEST_F(PlayerTest, FullStoreAlternates)
 {
-    player_control(ship);
+    player_control(ship, playcmd_of_keys(key));
     EXPECT_NEAR(ship.energy, 100.1, 1e-12);
-    player_control(ship);
+    player_control(ship, playcmd_of_keys(key));
     EXPECT_DOUBLE_EQ(ship.energy, 100);
 }
 
@@ -214,7 +215,7 @@ TEST_F(PlayerTest, CameraTargetExamples)
     for (const Case &c : cases)
     {
         ship.px = c.px;
-        player_control(ship);
+        player_control(ship, playcmd_of_keys(key));
         EXPECT_EQ(CAMERA_TARGET, c.target) << c.px;
     }
 }
@@ -222,13 +223,13 @@ TEST_F(PlayerTest, CameraTargetExamples)
 TEST_F(PlayerTest, CameraFollowsOneFrameLateInWholePixels)
 {
     ship.px = 1512; // target 1000
-    player_control(ship);
+    player_control(ship, playcmd_of_keys(key));
     EXPECT_EQ(CAMERA_POSITION, 0); // rate was 0 in this frame
     EXPECT_EQ(CAMERA_RATE, 50);
-    player_control(ship);
+    player_control(ship, playcmd_of_keys(key));
     EXPECT_EQ(CAMERA_POSITION, 50);
     for (int i = 0; i < 500; i++)
-        player_control(ship);
+        player_control(ship, playcmd_of_keys(key));
     // 5 % of 19 truncates to 0: the camera rests within 19 pixels
     EXPECT_GE(CAMERA_POSITION, 981);
     EXPECT_LE(CAMERA_POSITION, 1000);
@@ -241,11 +242,11 @@ TEST_F(PlayerTest, KeypadNudgesCamera)
     CAMERA_TARGET = 300;
     ship.px = 812;
     key[KEY_6_PAD] = 1;
-    player_control(ship);
+    player_control(ship, playcmd_of_keys(key));
     EXPECT_EQ(CAMERA_POSITION, 301);
     key[KEY_6_PAD] = 0;
     key[KEY_4_PAD] = 1;
-    player_control(ship);
+    player_control(ship, playcmd_of_keys(key));
     EXPECT_EQ(CAMERA_POSITION, 300);
 }
 
@@ -257,7 +258,7 @@ TEST_F(PlayerTest, DeadAircraftIsNotControlled)
     CAMERA_RATE = 10;
     key[KEY_SPACE] = 1;
     key[KEY_W] = 1;
-    player_control(ship);
+    player_control(ship, playcmd_of_keys(key));
     EXPECT_EQ(live_bullets(), 0);
     EXPECT_DOUBLE_EQ(ship.energy, 50);
     EXPECT_EQ(CAMERA_POSITION, 0);
@@ -268,7 +269,7 @@ TEST_F(PlayerTest, GaugesAreDrawnTopLeft)
 {
     drelk_error = 1;
     drelk_grafitti = 0;
-    player_control(ship);
+    player_control(ship, playcmd_of_keys(key));
     int black = makecol(0, 0, 0);
     // hull bar: 100 pixels at row 50 from x 50; energy bar at row 60
     EXPECT_EQ(getpixel(BACKBUFFER, 50, 50), black);

@@ -9,11 +9,10 @@
 
 #include <zlib.h>
 
-#include "camp.h"
-#include "maps/cavedata.h"
+#include "game/camp.h"
+#include "game/player.h"
+#include "game/replay.h"
 #include "nmes.h"
-#include "player.h"
-#include "replay.h"
 #include "testutil.h"
 
 namespace fs = std::filesystem;
@@ -52,23 +51,26 @@ void reseal(std::vector<unsigned char> &b)
     put32(b, b.size() - 4, (uint32_t)crc32(0L, b.data(), (uInt)(b.size() - 4)));
 }
 
-TEST(ReplayKeys, EveryPlayKeyAndEscapeHasItsOwnBit)
+// The bits of a frame's command are the replay file's: their order is fixed
+// for good, whatever the code calls them.
+TEST(PlayCommand, EveryPlayKeyAndEscapeHasItsOwnFixedBit)
 {
+    const struct { int key, bit; } bits[] = {
+        {KEY_W, 0},     {KEY_S, 1},   {KEY_A, 2},    {KEY_D, 3},     {KEY_SPACE, 4},
+        {KEY_B, 5},     {KEY_HOME, 6}, {KEY_END, 7}, {KEY_PGUP, 8},  {KEY_PGDN, 9},
+        {KEY_4_PAD, 10}, {KEY_6_PAD, 11}, {KEY_ESC, 12},
+    };
     char keys[KEY_MAX] = {};
-    for (int i = 0; i < REPLAY_KEYS; i++)
+    for (const auto &b : bits)
     {
         std::memset(keys, 0, sizeof keys);
-        keys[REPLAY_KEY_CODES[i]] = 1;
-        EXPECT_EQ(replay_keys_of(keys), 1u << i);
+        keys[b.key] = 1;
+        EXPECT_EQ(playcmd_of_keys(keys).keys, 1u << b.bit) << b.key;
     }
-    keys[KEY_1] = 1; // not a play key: not recorded
-    EXPECT_EQ(replay_keys_of(keys), 1u << (REPLAY_KEYS - 1));
-    char back[KEY_MAX] = {};
-    replay_keys_into(0x1fff, back);
-    for (int i = 0; i < REPLAY_KEYS; i++)
-        EXPECT_EQ(back[REPLAY_KEY_CODES[i]], 1);
-    EXPECT_EQ(back[KEY_1], 0);
-    EXPECT_EQ(REPLAY_KEY_CODES[REPLAY_ESCAPE_BIT], KEY_ESC);
+    keys[KEY_1] = 1; // not a play key: not in the command
+    EXPECT_EQ(playcmd_of_keys(keys).keys, 1u << 12);
+    EXPECT_EQ(REPLAY_ESCAPE_BIT, 12);
+    EXPECT_EQ(REPLAY_KEYS, 13);
 }
 
 TEST(ReplayFile, ReadsBackWhatWasWrittenAndStoresRunsCompactly)
@@ -184,7 +186,6 @@ struct ReplayPlay : ::testing::Test
     void TearDown() override
     {
         fs::current_path(before);
-        play_keys = key;
         dk_reset_world();
     }
 
@@ -207,7 +208,7 @@ struct ReplayPlay : ::testing::Test
         std::vector<uint64_t> s;
         for (size_t f = 0; f < r.frames.size(); f++)
         {
-            if (!replay_frame(r.frames[f]))
+            if (!replay_frame(PlayCmd{r.frames[f]}))
                 break;
             if ((f + 1) % 100 == 0)
                 s.push_back(world_checksum());
@@ -255,9 +256,9 @@ TEST_F(ReplayPlay, EscapeEndsPlayBeforeTheFrameRuns)
     Replay r = doodle(7);
     std::string why;
     ASSERT_EQ(replay_begin(r, &why), 0) << why;
-    ASSERT_TRUE(replay_frame(1));
+    ASSERT_TRUE(replay_frame(PlayCmd{1}));
     uint64_t before_escape = world_checksum();
-    EXPECT_FALSE(replay_frame(1 << REPLAY_ESCAPE_BIT | 1));
+    EXPECT_FALSE(replay_frame(PlayCmd{1 << REPLAY_ESCAPE_BIT | 1}));
     EXPECT_EQ(world_checksum(), before_escape);
     EXPECT_EQ(replay_outcome(), OUTCOME_LEFT);
 }

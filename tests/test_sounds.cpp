@@ -11,13 +11,15 @@
 #include <vector>
 
 #include "combatutil.h"
-#include "gameframe.h"
-#include "gamemain.h"
-#include "platform/sysclock.h"
+#include "drawing/camera.h"
+#include "game/gameframe.h"
+#include "game/gamemain.h"
+#include "game/nmeupdate.h"
 #include "keypress.h"
-#include "radio.h"
 #include "nmes.h"
-#include "nmeupdate.h"
+#include "platform/sysclock.h"
+#include "playcmd.h"
+#include "radio/radio.h"
 #include "soundrec.h"
 
 namespace {
@@ -181,7 +183,7 @@ TEST_F(SoundTest, ControlKeysHeldForSomeFrames)
             key[k] = 1;
         dk_plays().clear();
         for (int f = 0; f < c.frames; f++)
-            player_control(player);
+            player_control(player, playcmd_of_keys(key));
         EXPECT_EQ(take_plays(), c.expect);
         dk_release_input();
     }
@@ -220,10 +222,10 @@ TEST_F(SoundTest, WholeFramesWithThrustHeldPlayItOncePerFrame)
     key[KEY_W] = 1;
     dk_plays().clear();
     for (int f = 0; f < 5; f++)
-        ASSERT_TRUE(game_frame());
+        ASSERT_TRUE(game_frame(playcmd_of_keys(key)));
     EXPECT_EQ(take_plays(), dk_repeat({THRUSTSFX, 64, 128, 1000, 0}, 5));
     key[KEY_W] = 0;
-    ASSERT_TRUE(game_frame());
+    ASSERT_TRUE(game_frame(playcmd_of_keys(key)));
     EXPECT_EQ(take_plays(), std::vector<DkPlay>{});
 }
 

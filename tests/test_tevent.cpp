@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "gamemain.h"
-#include "maps/cavedata.h"
+#include "drawing/camera.h"
+#include "game/gamemain.h"
 #include "platform/alfont.h"
 #include "testutil.h"
 #include "tevent.h"

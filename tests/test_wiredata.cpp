@@ -5,9 +5,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "drawing/camera.h"
 #include "drawing/drelkdraw.h"
-#include "drawing/flight.h"
-#include "gamemain.h"
+#include "game/flight.h"
+#include "game/gamemain.h"
 #include "maps/cavedata.h"
 #include "testutil.h"
 #include "wiredata/wiredata.h"

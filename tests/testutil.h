@@ -12,10 +12,13 @@
 #include <filesystem>
 #include <string>
 
-#include "bullets.h"
+#include "drawing/camera.h"
 #include "drawing/drelkdraw.h"
-#include "explosions.h"
-#include "gamemain.h"
+#include "game/gameworld.h"
+#include "game/player.h"
+#include "game/bullets.h"
+#include "game/explosions.h"
+#include "game/gamemain.h"
 #include "keypress.h"
 #include "maps/cavedata.h"
 #include "nmes.h"
@@ -55,20 +58,24 @@ inline void dk_test_allegro()
 
 inline int dk_white() { return makecol(255, 255, 255); }
 
-// no key held or reported, no mouse button held
+// no key held or reported, no mouse button held, and none held in the
+// command of the frame before
 inline void dk_release_input()
 {
     for (int k = 0; k < KEY_MAX; k++)
         key[k] = 0;
     std::memset(keysw, 0, sizeof keysw);
+    player_last_cmd = PlayCmd{};
     mouse_b = 0;
 }
 
 // Puts the shared world back to a known, quiet state whatever an earlier
 // test left: no keys or buttons held, strokes and text drawn exactly in
-// black, a flat cave (floor 600, open sky) with the camera at its start,
-// every table empty, the goal far away, both pages white.  The aircraft is
-// the caller's to set up.
+// black, and every per-map and per-play part of the world begun afresh as a
+// mission load and a start of play begin them -- a flat cave (floor 600,
+// open sky) with the camera at its start, every table empty, the start at
+// (100, 300) and the goal far away -- and both pages white.  The aircraft's
+// outline and place are the caller's to set up.
 inline void dk_reset_world()
 {
     dk_test_allegro();
@@ -76,22 +83,8 @@ inline void dk_reset_world()
     drelk_error = 1;
     drelk_text_error = 1;
     drelk_grafitti = 0;
-    Set_Ground_Level(600);
-    CEIL[0] = 0;
-    CAMERA_TARGET = CAMERA_RATE = 0;
-    for (int i = 0; i < MAX_BULLETS; i++)
-        BULLETS[i] = ENMBULLETS[i] = Bullet();
-    CBULLET = ECBULLET = 0;
-    for (int i = 0; i < MAX_EXPLOSIONS; i++)
-        EXPLOSIONS[i] = Explosion();
-    CEXPLOSION = 0;
-    kill_all_GNMEs();
-    deactivate_tevents();
-    PLAYER_START[0] = 100;
-    PLAYER_START[1] = 300;
-    PLAYER_FINISH[0] = 100000;
-    PLAYER_FINISH[1] = 300;
-    MISSION_COMPLETE = 999;
+    world_start(WORLD, WORLD_MAP | WORLD_PLAY);
+    kill_all_GNMEs(); // as a mission load does
     clear_to_color(BACKBUFFER, dk_white());
     clear_to_color(BACKBUFFER2, dk_white());
 }

@@ -4,8 +4,8 @@
 //   autopilot MISSION_FOLDER OUT_REPLAY [SEED] [WIDTH]
 //
 // Play is a function of the map, the seed and the keys, and the world
-// lives in fixed tables, so a whole world is a snapshot that can be put
-// back at will.  The search is a beam: every kept world tries each of a
+// lives in fixed tables listed in the world table, so a whole world is a
+// snapshot that can be put back at will.  The search is a beam: every kept world tries each of a
 // few key choices for a short stretch of frames, the worlds that survive
 // are scored (objectives left, their remaining hull, the distance to the
 // next objective or to the goal), and the best WIDTH go on.  It stops when
@@ -28,23 +28,20 @@
 #include <string>
 #include <vector>
 
-#include "bullets.h"
 #include "drawing/drelkdraw.h"
 #include "drawing/pages.h"
-#include "explosions.h"
-#include "gameframe.h"
-#include "gamemain.h"
+#include "game/gameframe.h"
+#include "game/gamemain.h"
+#include "game/gameworld.h"
+#include "game/player.h"
+#include "game/replay.h"
 #include "headless.h"
-#include "keypress.h"
 #include "maps/cavedata.h"
 #include "nmes.h"
 #include "platform/alfont.h"
 #include "platform/dkfile.h"
 #include "platform/sys.h"
 #include "platform/sysrand.h"
-#include "player.h"
-#include "replay.h"
-#include "tevent.h"
 #include "wiredata/wiredata.h"
 
 #define STRETCH 8            // frames one key choice is held
@@ -67,92 +64,27 @@ THE WORLD AS A SNAPSHOT
 ==============================================================================
 */
 
+// every per-map and per-play part of the world table, as bytes
+#define SNAPSHOT_LIVES (WORLD_MAP | WORLD_PLAY)
+
 struct World
 {
-    Ship ship;
-    std::vector<ground_nme> nmes;
-    std::vector<Bullet> bullets, enemy_bullets;
-    std::vector<Explosion> explosions;
-    std::vector<short> ground, ceil;
-    Tevent tevents[MAX_TEVENTS];
-    int cbullet, ecbullet, cexplosion, mission_complete, current_tevent;
-    int camera_position, camera_target, camera_rate, dead;
-    bool keys_switched[KEYSW_COUNT];
-    int32_t rng[GEN_DEGREE + 1];
+    std::vector<unsigned char> bytes;
+    Ship ship;            // the aircraft as the snapshot holds it, for the search
+    int mission_complete; // and the objectives left
 };
-
-static int columns()
-{
-    return LEVEL_ENDING + 1024;
-}
-
-static void rng_take(int32_t *to)
-{
-    Draws d = draws_open();
-    if (!d.word)
-    {
-        fprintf(stderr, "autopilot: the C library's generator cannot be saved here\n");
-        exit(1);
-    }
-    draws_close(d); // writes its position into the first word
-    d = draws_open();
-    memcpy(to, d.word, sizeof(int32_t) * (GEN_DEGREE + 1));
-    draws_close(d);
-}
-
-static void rng_give(const int32_t *from)
-{
-    Draws d = draws_open();
-    memcpy(d.word, from, sizeof(int32_t) * (GEN_DEGREE + 1));
-    d.rear = from[0] / 5;
-    d.front = (d.rear + 3) % GEN_DEGREE;
-    draws_close(d);
-}
 
 static void save(World &w)
 {
+    w.bytes.resize(world_bytes(WORLD, SNAPSHOT_LIVES));
+    world_save(WORLD, SNAPSHOT_LIVES, w.bytes.data());
     w.ship = player;
-    w.nmes.assign(GROUND_NMES, GROUND_NMES + MAX_GNMES);
-    w.bullets.assign(BULLETS, BULLETS + MAX_BULLETS);
-    w.enemy_bullets.assign(ENMBULLETS, ENMBULLETS + MAX_BULLETS);
-    w.explosions.assign(EXPLOSIONS, EXPLOSIONS + MAX_EXPLOSIONS);
-    w.ground.assign(GROUND, GROUND + columns());
-    w.ceil.assign(CEIL, CEIL + columns());
-    memcpy(w.tevents, TEVENTS, sizeof TEVENTS);
-    w.cbullet = CBULLET;
-    w.ecbullet = ECBULLET;
-    w.cexplosion = CEXPLOSION;
     w.mission_complete = MISSION_COMPLETE;
-    w.current_tevent = CURRENT_TEVENT;
-    w.camera_position = CAMERA_POSITION;
-    w.camera_target = CAMERA_TARGET;
-    w.camera_rate = CAMERA_RATE;
-    w.dead = dead_frames;
-    memcpy(w.keys_switched, keysw, sizeof keysw);
-    rng_take(w.rng);
 }
 
 static void restore(const World &w)
 {
-    player = w.ship;
-    std::copy(w.nmes.begin(), w.nmes.end(), GROUND_NMES);
-    std::copy(w.bullets.begin(), w.bullets.end(), BULLETS);
-    std::copy(w.enemy_bullets.begin(), w.enemy_bullets.end(), ENMBULLETS);
-    std::copy(w.explosions.begin(), w.explosions.end(), EXPLOSIONS);
-    std::copy(w.ground.begin(), w.ground.end(), GROUND);
-    std::copy(w.ceil.begin(), w.ceil.end(), CEIL);
-    memcpy(TEVENTS, w.tevents, sizeof TEVENTS);
-    CBULLET = w.cbullet;
-    ECBULLET = w.ecbullet;
-    CEXPLOSION = w.cexplosion;
-    MISSION_COMPLETE = w.mission_complete;
-    CURRENT_TEVENT = w.current_tevent;
-    CAMERA_POSITION = w.camera_position;
-    CAMERA_TARGET = w.camera_target;
-    CAMERA_RATE = w.camera_rate;
-    dead_frames = w.dead;
-    memcpy(keysw, w.keys_switched, sizeof keysw);
-    rng_give(w.rng);
+    world_restore(WORLD, SNAPSHOT_LIVES, w.bytes.data());
 }
 
 /*
@@ -266,6 +198,12 @@ int main(int argc, char **argv)
         return 2;
     }
     BACKBUFFER = create_bitmap(1, 1);
+    int32_t generator[RAND_STATE_WORDS];
+    if (!rand_state_take(generator))
+    {
+        fprintf(stderr, "autopilot: the C library's generator cannot be saved here\n");
+        return 1;
+    }
 
     auto t0 = std::chrono::steady_clock::now();
     std::vector<Node> beam(1);
@@ -301,7 +239,7 @@ int main(int argc, char **argv)
                     uint16_t k = f == 0 ? choice : (uint16_t)(choice & ~K_B);
                     keys.push_back(k);
                     simulated++;
-                    if (!replay_frame(k))
+                    if (!replay_frame(PlayCmd{k}))
                     {
                         won = replay_outcome() == OUTCOME_SUCCESS;
                         alive = false;

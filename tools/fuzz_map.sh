@@ -22,8 +22,9 @@ FLAGS="-std=c++17 -g -O1 -fno-omit-frame-pointer -fsanitize=address,undefined -f
 CFLAGS="$FLAGS -I$ROOT/src $(pkg-config --cflags $PKGS)"
 
 # the core library's sources, from the build's own list
-mapfile -t SOURCES < <(awk '/^set\(DK_CORE_SOURCES/{on=1; next} on && /^\)/{exit} on {print "'"$ROOT"'/" $1}' "$ROOT/CMakeLists.txt")
-[ "${#SOURCES[@]}" -gt 0 ] || { echo "no core sources found in CMakeLists.txt" >&2; exit 1; }
+mapfile -t SOURCES < <(awk '/^dk_sources\(DK_CORE_SOURCES/{on=1; next} on && /^\)/{exit}
+    on { for (i = 1; i <= NF; i++) if ($i ~ /\.cpp$/) print "'"$ROOT"'/src/" $i }' "$ROOT/src/CMakeLists.txt")
+[ "${#SOURCES[@]}" -gt 0 ] || { echo "no core sources found in src/CMakeLists.txt" >&2; exit 1; }
 
 compile() # source object extra-flags
 {

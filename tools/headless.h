@@ -7,7 +7,7 @@
 #include <allegro.h>
 
 #include "drawing/drelkdraw.h"
-#include "gameframe.h"
+#include "game/gameframe.h"
 #include "maps/cavedata.h"
 #include "nmes.h"
 #include "platform/alfont.h"

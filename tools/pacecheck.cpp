@@ -32,15 +32,16 @@
 #include <vector>
 
 #include "drawing/drelkdraw.h"
-#include "gameframe.h"
+#include "game/gameframe.h"
 #include "headless.h"
-#include "maps/cavedata.h"
 #include "nmes.h"
 #include "platform/alfont.h"
+#include "platform/sys.h"
 #include "platform/sysclock.h"
-#include "platform/sysstream.h"
 #include "platform/systhread.h"
-#include "radio.h"
+#include "playcmd.h"
+#include "radio/radio.h"
+#include "radio/sysstream.h"
 #include "wiredata/wiredata.h"
 
 static double cpu_seconds()
@@ -97,7 +98,7 @@ int main(int argc, char **argv)
         if (!floor_only)
         {
             key[KEY_W] = f % 90 < 20; // climb now and then so the camera moves
-            game_frame();
+            game_frame(playcmd_of_keys(key));
         }
         if (stations && f > 0 && f % every == 0)
         {

@@ -24,13 +24,13 @@
 
 #include "drawing/drelkdraw.h"
 #include "drawing/pages.h"
-#include "gamemain.h"
+#include "game/gamemain.h"
+#include "game/replay.h"
 #include "headless.h"
 #include "maps/cavedata.h"
 #include "nmes.h"
 #include "platform/alfont.h"
 #include "platform/sys.h"
-#include "replay.h"
 
 static int usage()
 {
@@ -100,7 +100,7 @@ int main(int argc, char **argv)
     long f = 0;
     while (f < (long)r.frames.size())
     {
-        bool on = replay_frame(r.frames[f++]);
+        bool on = replay_frame(PlayCmd{r.frames[f++]});
         if (sums && f % sums == 0)
             printf("frame %ld sum %016llx\n", f, (unsigned long long)world_checksum());
         if (!on)

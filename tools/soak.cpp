@@ -11,15 +11,16 @@
 #include <random>
 #include <unistd.h>
 
-#include "bullets.h"
 #include "drawing/drelkdraw.h"
-#include "explosions.h"
-#include "gameframe.h"
+#include "game/bullets.h"
+#include "game/explosions.h"
+#include "game/gameframe.h"
+#include "game/player.h"
 #include "headless.h"
 #include "maps/cavedata.h"
 #include "nmes.h"
 #include "platform/alfont.h"
-#include "player.h"
+#include "playcmd.h"
 
 static const int SOAK_KEYS[] = {KEY_W,    KEY_S,    KEY_A,    KEY_D,     KEY_SPACE, KEY_B,
                                 KEY_PGUP, KEY_PGDN, KEY_HOME, KEY_END,   KEY_6_PAD, KEY_4_PAD};
@@ -43,7 +44,7 @@ int main(int argc, char **argv)
         for (int k : SOAK_KEYS)
             if (keys_rng() % 8 == 0)
                 key[k] = !key[k];
-        if (!game_frame())
+        if (!game_frame(playcmd_of_keys(key)))
             break;
         if (!player.alive && ++dead_frames > 120)
         {

@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "drawing/camera.h"
 #include "drawing/drelkdraw.h"
-#include "maps/cavedata.h"
 #include "platform/alfont.h"
 #include "platform/dkmath.h"
 #include "platform/sysrand.h"

@@ -1,16 +1,13 @@
-// cavedata.cpp -- terrain profiles, the camera, and the editor's line tool.
+// cavedata.cpp -- terrain profiles, and the editor's line tool.
 #include "maps/cavedata.h"
 
 #include <allegro.h>
 
-#include "drawing/pages.h"
+#include "drawing/camera.h"
 
 short GROUND[TERRAIN_COLUMNS];
 short CEIL[TERRAIN_COLUMNS];
 int LEVEL_ENDING;
-int CAMERA_POSITION;
-int CAMERA_TARGET;
-int CAMERA_RATE;
 double PLAYER_START[2];
 double PLAYER_FINISH[2];
 int MISSION_COMPLETE;
@@ -32,7 +29,7 @@ void Set_Ground_Level(short level)
 /*
 ==============================================================================
 
-EDITING AND CAMERA
+EDITING
 
 ==============================================================================
 */
@@ -51,31 +48,4 @@ void CEIL_LINE(BITMAP *, int x, int y, int)
     long col = (long)CAMERA_POSITION + x;
     if (col >= 0 && col < TERRAIN_COLUMNS)
         CEIL[col] = (short)y;
-}
-
-void camera_control()
-{
-    if (key[KEY_6_PAD])
-        CAMERA_POSITION += 20;
-    if (key[KEY_4_PAD])
-        CAMERA_POSITION -= 20;
-}
-
-// the camera closes in on its target by whole pixels
-void camera_follow()
-{
-    if (CAMERA_TARGET < CAMERA_POSITION)
-        CAMERA_POSITION -= CAMERA_RATE;
-    if (CAMERA_TARGET > CAMERA_POSITION)
-        CAMERA_POSITION += CAMERA_RATE;
-}
-
-bool position_on_screen_error(double x, double error)
-{
-    return CAMERA_POSITION - error <= x && x <= CAMERA_POSITION + SCREEN_W_PX + error;
-}
-
-bool position_on_screen(double x)
-{
-    return CAMERA_POSITION <= x && x <= CAMERA_POSITION + SCREEN_W_PX;
 }

@@ -1,5 +1,6 @@
-// cavedata.h -- the cave: ground and ceiling profiles, the camera, terrain
-// drawing, where a map starts and ends, and the compressed map file.
+// cavedata.h -- the cave: ground and ceiling profiles, terrain drawing,
+// where a map starts and ends, and the compressed map file.  The view onto
+// it is the camera's (drawing/camera.h).
 #ifndef CAVEDATA_H
 #define CAVEDATA_H
 
@@ -16,9 +17,6 @@ struct BITMAP;
 extern short GROUND[TERRAIN_COLUMNS]; // floor row of each map column
 extern short CEIL[TERRAIN_COLUMNS];   // ceiling row of each map column
 extern int LEVEL_ENDING;
-extern int CAMERA_POSITION;  // map x at the left edge of the screen
-extern int CAMERA_TARGET;    // map x the camera heads for
-extern int CAMERA_RATE;      // pixels per frame toward it
 
 // where the aircraft starts, the centre of the goal circle, and the
 // objectives still standing (999 after every map load, until the enemies
@@ -26,6 +24,14 @@ extern int CAMERA_RATE;      // pixels per frame toward it
 extern double PLAYER_START[2];
 extern double PLAYER_FINISH[2];
 extern int MISSION_COMPLETE;
+
+// the flat cave a map starts from (and a refused map leaves): its floor row,
+// the aircraft's start and its goal, which lies this far before the level end
+#define FLAT_GROUND_ROW 600
+#define FALLBACK_START_X 100.0
+#define FALLBACK_ROW 300.0
+#define FALLBACK_GOAL_BACK 512.0
+#define OBJECTIVES_UNCOUNTED 999
 
 // a map column (x truncated toward zero) clamped into the tables: reads
 // past either end see the edge column; defined for every double
@@ -37,11 +43,6 @@ void Draw_Ground_editor(BITMAP *page); // the editor's version
 void Draw_CEIL(BITMAP *page);
 void GROUND_LINE(BITMAP *page, int x, int y, int d);
 void CEIL_LINE(BITMAP *page, int x, int y, int d);
-void camera_control();
-// one step of CAMERA_RATE pixels toward CAMERA_TARGET
-void camera_follow();
-bool position_on_screen_error(double x, double error);
-bool position_on_screen(double x);
 
 // map files
 void save_map();

@@ -1,6 +1,7 @@
 // cavedraw.cpp -- the ground and ceiling lines of the view.
 #include <allegro.h>
 
+#include "drawing/camera.h"
 #include "drawing/drelkdraw.h"
 #include "maps/cavedata.h"
 

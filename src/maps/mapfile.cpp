@@ -14,23 +14,19 @@
 #include <cstdint>
 #include <cstring>
 
+#include "drawing/camera.h"
 #include "maps/zpipe.h"
 #include "nmes.h"
 #include "platform/dkfile.h"
 #include "tevent.h"
 #include "wiredata/wiredata.h"
+#include "world.h"
 
 #define MAP_NAME_FIELD 8  // enemy type names are cut to 8 bytes
 #define MAP_WAYPOINTS 10  // route stops stored per enemy
 #define MAP_WAYPOINT_BYTES 16
-#define MAP_FLAT_LEVEL 600
 #define MAP_START_ANGLE -1.5707963267946619 // nose up
 #define MAP_COORD_LIMIT 1.0e7 // coordinates beyond this are damage, not maps
-
-// where the aircraft starts and ends on the flat cave of a refused map
-#define MAP_FALLBACK_START_X 100.0
-#define MAP_FALLBACK_ROW 300.0
-#define MAP_FALLBACK_GOAL_BACK 512.0
 
 /*
 ==============================================================================
@@ -409,7 +405,6 @@ static void apply_map_image()
     PLAYER_FINISH[1] = map_image.finish[1];
     place_player();
 
-    deactivate_tevents();
     for (int i = 0; i < map_image.teventnb; i++)
     {
         const map_tevent_t &s = map_image.tevents[i];
@@ -421,20 +416,17 @@ static void apply_map_image()
     }
 }
 
+// every per-map part of the world begins again (the flat cave with no
+// enemies and no labels), and the new map is seen from its start
 static void begin_load()
 {
-    Set_Ground_Level(MAP_FLAT_LEVEL);
-    MISSION_COMPLETE = 999; // nothing can end before the enemies are counted
+    world_start(WORLD_CORE, WORLD_MAP);
+    CAMERA_POSITION = 0;
 }
 
-// a refused map: the flat cave, nothing from the file
+// a refused map: the flat cave as the load began it, nothing from the file
 static int fall_back(std::string *why, const std::string &reason)
 {
-    deactivate_tevents();
-    PLAYER_START[0] = MAP_FALLBACK_START_X;
-    PLAYER_START[1] = MAP_FALLBACK_ROW;
-    PLAYER_FINISH[0] = LEVEL_ENDING - MAP_FALLBACK_GOAL_BACK;
-    PLAYER_FINISH[1] = MAP_FALLBACK_ROW;
     place_player();
     if (why)
         *why = reason;

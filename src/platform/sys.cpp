@@ -1,6 +1,7 @@
 // sys.cpp -- C library and operating system services for both programs.
 #include "platform/sys.h"
 
+#include <allegro.h>
 #include <fcntl.h>
 #include <locale.h>
 #include <unistd.h>
@@ -42,6 +43,19 @@ int sys_quiet_call(int (*fn)())
     dup2(saved, 2);
     close(saved);
     return result;
+}
+
+static int start_sound()
+{
+    return install_sound(DIGI_AUTODETECT, MIDI_NONE, NULL);
+}
+
+int sys_sound_start()
+{
+    // without a started Allegro install_sound would crash
+    if (!system_driver)
+        return -1;
+    return sys_quiet_call(start_sound);
 }
 
 // the folder of the running program, from /proc

@@ -1,6 +1,6 @@
 // sys.h -- what differs between operating systems and C libraries: numbers
 // read the same under every locale, quieting stderr around noisy library
-// start-ups, and finding the data folder.
+// start-ups (the sound driver's among them), and finding the data folder.
 #ifndef SYS_H
 #define SYS_H
 
@@ -12,6 +12,11 @@ double sys_strtod(const char *s, char **end);
 // runs fn with the C stderr stream (fd 2) sent to /dev/null and gives back
 // its result; stderr is the terminal again afterwards
 int sys_quiet_call(int (*fn)());
+
+// Starts Allegro's digital sound (install_sound with an automatic driver,
+// with stderr quieted: the driver probe complains about every missing
+// card).  Returns its result; -1 without a started Allegro.
+int sys_sound_start();
 
 // Makes the working folder one that holds the data, recognised by marker
 // (a file path inside it).  The working folder itself comes first, then the

@@ -89,3 +89,26 @@ void draws_close(Draws d)
     (void)d;
 #endif
 }
+
+bool rand_state_take(int32_t *to)
+{
+    Draws d = draws_open();
+    if (!d.word)
+        return false;
+    draws_close(d); // writes the position into the first word
+    d = draws_open();
+    memcpy(to, d.word, sizeof(int32_t) * RAND_STATE_WORDS);
+    draws_close(d);
+    return true;
+}
+
+void rand_state_give(const int32_t *from)
+{
+    Draws d = draws_open();
+    if (!d.word)
+        return;
+    memcpy(d.word, from, sizeof(int32_t) * RAND_STATE_WORDS);
+    d.rear = from[0] / GEN_TYPES;
+    d.front = (d.rear + GEN_SEP) % GEN_DEGREE;
+    draws_close(d);
+}

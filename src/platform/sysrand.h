@@ -30,6 +30,14 @@ struct Draws
 Draws draws_open();
 void draws_close(Draws d);
 
+// The generator's whole state (the library's array, its position word
+// first), for a snapshot of the world and its checksum: RAND_STATE_WORDS
+// words.  take is false, and to untouched, where batches do not run in
+// place (another C library): that state cannot be reached.
+#define RAND_STATE_WORDS (GEN_DEGREE + 1)
+bool rand_state_take(int32_t *to);
+void rand_state_give(const int32_t *from);
+
 // the next rand() value, in the same order rand() would give it
 static inline int draw(Draws &d)
 {

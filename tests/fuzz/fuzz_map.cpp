@@ -23,8 +23,8 @@
 #include <string>
 #include <vector>
 
-#include "maps/zpipe.h"
 #include "maps/cavedata.h"
+#include "maps/zpipe.h"
 #include "nmes.h"
 #include "tevent.h"
 

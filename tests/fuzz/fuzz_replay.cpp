@@ -13,7 +13,7 @@
 
 #include <zlib.h>
 
-#include "replay.h"
+#include "replayfile.h"
 
 static void try_one(const uint8_t *data, size_t size)
 {

@@ -11,10 +11,11 @@
 #include <thread>
 #include <vector>
 
-#include "dksfx.h"
-#include "platform/sysstream.h"
+#include "game/dksfx.h"
+#include "platform/sys.h"
 #include "platform/systhread.h"
-#include "radio.h"
+#include "radio/radio.h"
+#include "radio/sysstream.h"
 #include "radiotest.h"
 
 namespace {

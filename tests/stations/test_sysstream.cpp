@@ -9,8 +9,9 @@
 #include <string>
 #include <thread>
 
-#include "platform/sysdecode.h"
-#include "platform/sysstream.h"
+#include "platform/sys.h"
+#include "radio/sysdecode.h"
+#include "radio/sysstream.h"
 #include "radiotest.h"
 
 namespace {

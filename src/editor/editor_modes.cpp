@@ -1,0 +1,550 @@
+// editor_modes.cpp -- the editing modes.
+//
+// Positions along the map are the pointer's x plus the camera; heights are
+// the pointer's row, stored as they are.  Buttons act in every pass while
+// held, so a drag keeps editing; the editing keys act once per press.
+#include "editor/editor_modes.h"
+
+#include <allegro.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "drawing/camera.h"
+#include "drawing/drelkdraw.h"
+#include "editor/editor_palette.h"
+#include "keypress.h"
+#include "maps/cavedata.h"
+#include "nmes.h"
+#include "platform/alfont.h"
+#include "platform/sysclock.h"
+#include "tevent.h"
+
+int SELECTED_MODE = MODE_LINE;
+int SELECTED_WAYPOINT;
+int edOldX, edOldY, edX, edY;
+ALFONT_FONT *testfont;
+bool edit_touched;
+
+#define ROUTE_STOPS 10 // route entries the editor sets
+#define PANEL_TEXT_X (SCREEN_W_PX - 299)
+#define PREVIEW_X (SCREEN_W_PX - 160)
+#define PREVIEW_Y 250
+#define PREVIEW_SIZE 100.0 // every type is previewed about this large
+#define MARKER_RADIUS 10
+
+static bool mouse_ignored; // until every button is up again
+static int last_buttons;   // buttons of the previous pass
+
+/*
+==============================================================================
+
+STATUS LINE
+
+==============================================================================
+*/
+
+static std::string status_text;
+static int status_since;
+
+void editor_say(const std::string &text)
+{
+    status_text = text;
+    status_since = sys_clock_ms();
+}
+
+const std::string &editor_status()
+{
+    static const std::string none;
+    return sys_clock_ms() - status_since < STATUS_MS ? status_text : none;
+}
+
+/*
+==============================================================================
+
+MODE SELECTION
+
+==============================================================================
+*/
+
+const char *mode_label(int mode)
+{
+    switch (mode)
+    {
+    case MODE_PIXEL: return " 1 Pixel";
+    case MODE_LINE: return " Line ";
+    case MODE_END: return " End of Map";
+    case MODE_NMES: return " Ground NMES ";
+    case MODE_WAYPOINTS: return " Waypoints ";
+    case MODE_POSITIONS: return " Player Positions";
+    case MODE_TEXT: return " Onscreen Text ";
+    default: return nullptr;
+    }
+}
+
+void select_mode_keys()
+{
+    // when several are held, the last one tested wins
+    static const int keys[][2] = {{KEY_1, MODE_PIXEL}, {KEY_2, MODE_LINE},      {KEY_0, MODE_END},
+                                  {KEY_3, MODE_NMES},  {KEY_9, MODE_WAYPOINTS}, {KEY_4, MODE_POSITIONS},
+                                  {KEY_5, MODE_TEXT}};
+    for (const auto &k : keys)
+        if (key[k[0]])
+            SELECTED_MODE = k[1];
+}
+
+/*
+==============================================================================
+
+INPUT
+
+==============================================================================
+*/
+
+struct EditKeys
+{
+    bool down, up, del, left, right, end;
+};
+
+// every editing key is asked in every pass, whatever the mode, so that a
+// key released in another mode is ready again here
+static EditKeys read_edit_keys()
+{
+    EditKeys k;
+    k.down = key_event(KEY_DOWN);
+    k.up = key_event(KEY_UP);
+    k.del = key_event(KEY_DEL);
+    k.left = key_event(KEY_LEFT);
+    k.right = key_event(KEY_RIGHT);
+    k.end = key_event(KEY_END);
+    return k;
+}
+
+void edit_ignore_mouse()
+{
+    mouse_ignored = true;
+}
+
+static int held_buttons()
+{
+    int b = mouse_b & 3;
+    if (mouse_ignored)
+    {
+        if (b)
+            return 0;
+        mouse_ignored = false;
+    }
+    return b;
+}
+
+static int clamp(int v, int lo, int hi)
+{
+    return v < lo ? lo : v > hi ? hi : v;
+}
+
+// the map column under the pointer
+static int pointer_col()
+{
+    return terrain_col((double)mouse_x + CAMERA_POSITION);
+}
+
+static bool in_panel()
+{
+    return mouse_in_rect(PANEL_X0, PANEL_Y0, PANEL_X1, PANEL_Y1) != 0;
+}
+
+static void select_slot_keys(const EditKeys &k)
+{
+    if (k.del)
+        GROUND_NMES[clamp(SELECTED_GNME, 0, MAX_GNMES - 1)].alive = false;
+    if (k.left)
+        SELECTED_GNME--;
+    if (k.right)
+        SELECTED_GNME++;
+}
+
+static void nmes_input(const EditKeys &k, int buttons)
+{
+    if (k.down)
+        SELECTED_GNME_TYPE++;
+    if (k.up)
+        SELECTED_GNME_TYPE--;
+    select_slot_keys(k);
+    if (k.end)
+        GROUND_NMES[clamp(SELECTED_GNME, 0, MAX_GNMES - 1)].istarget ^= true;
+
+    if (SELECTED_GNME_TYPE < 0)
+        SELECTED_GNME_TYPE = 0;
+    if (SELECTED_GNME_TYPE > LAST_NME)
+        SELECTED_GNME_TYPE = LAST_NME;
+    SELECTED_GNME = clamp(SELECTED_GNME, 0, MAX_GNMES - 1);
+
+    // an empty palette has nothing to place
+    if ((buttons & 1) && !in_panel() && SELECTED_GNME_TYPE >= 0)
+    {
+        ground_nme &slot = GROUND_NMES[SELECTED_GNME];
+        copy_ground_nme(GROUND_NMES_DATABASE[SELECTED_GNME_TYPE], slot);
+        slot.position = (double)mouse_x + CAMERA_POSITION;
+    }
+}
+
+static void waypoints_input(const EditKeys &k, int buttons)
+{
+    if (k.down)
+        SELECTED_WAYPOINT--;
+    if (k.up)
+        SELECTED_WAYPOINT++;
+    select_slot_keys(k);
+    SELECTED_WAYPOINT = clamp(SELECTED_WAYPOINT, 0, ROUTE_STOPS - 1);
+    SELECTED_GNME = clamp(SELECTED_GNME, 0, MAX_GNMES - 1);
+
+    if ((buttons & 1) && !in_panel())
+        GROUND_NMES[SELECTED_GNME].waypoints[SELECTED_WAYPOINT].px = (double)mouse_x + CAMERA_POSITION;
+}
+
+static void text_input(const EditKeys &k, int buttons)
+{
+    if (k.down)
+        CURRENT_TEVENT--;
+    if (k.up)
+        CURRENT_TEVENT++;
+    if (k.del)
+        TEVENTS[clamp(CURRENT_TEVENT, 0, MAX_TEVENTS - 1)].active = false;
+    CURRENT_TEVENT = clamp(CURRENT_TEVENT, 0, MAX_TEVENTS - 1);
+
+    Tevent &t = TEVENTS[CURRENT_TEVENT];
+    if (buttons & 1)
+    {
+        t.active = true;
+        t.position = (double)mouse_x + CAMERA_POSITION;
+        t.py = mouse_y;
+    }
+    // a press of the right button, not its holding, starts one text
+    if ((buttons & 2) && !(last_buttons & 2))
+        typing_begin(CURRENT_TEVENT);
+}
+
+static void mode_input(const EditKeys &k, int buttons)
+{
+    switch (SELECTED_MODE)
+    {
+    case MODE_PIXEL:
+        if (buttons & 1)
+            GROUND[pointer_col()] = (short)mouse_y;
+        if (buttons & 2)
+            CEIL[pointer_col()] = (short)mouse_y;
+        break;
+    case MODE_LINE:
+        edOldX = edX;
+        edOldY = edY;
+        edX = mouse_x;
+        edY = mouse_y;
+        if (buttons & 1)
+            do_line(nullptr, edOldX, edOldY, edX, edY, 0, GROUND_LINE);
+        if (buttons & 2)
+            do_line(nullptr, edOldX, edOldY, edX, edY, 0, CEIL_LINE);
+        break;
+    case MODE_END:
+        if (buttons & 1)
+        {
+            LEVEL_ENDING = mouse_x + CAMERA_POSITION;
+            if (LEVEL_ENDING > MAX_LEVEL_ENDING)
+            {
+                LEVEL_ENDING = MAX_LEVEL_ENDING;
+                editor_say("Map waaaay too big!");
+            }
+        }
+        break;
+    case MODE_NMES: nmes_input(k, buttons); break;
+    case MODE_WAYPOINTS: waypoints_input(k, buttons); break;
+    case MODE_POSITIONS:
+        if (buttons & 1)
+        {
+            PLAYER_START[0] = (double)mouse_x + CAMERA_POSITION;
+            PLAYER_START[1] = mouse_y;
+        }
+        if (buttons & 2)
+        {
+            PLAYER_FINISH[0] = (double)mouse_x + CAMERA_POSITION;
+            PLAYER_FINISH[1] = mouse_y;
+        }
+        break;
+    case MODE_TEXT: text_input(k, buttons); break;
+    default: break;
+    }
+}
+
+/*
+==============================================================================
+
+DRAWING
+
+==============================================================================
+*/
+
+static void draw_panel(BITMAP *bmp)
+{
+    rectfill(bmp, PANEL_X0, PANEL_Y0, PANEL_X1, PANEL_Y1, makecol(255, 255, 255));
+    rect(bmp, PANEL_X0, PANEL_Y0, PANEL_X1, PANEL_Y1, makecol(0, 0, 0));
+}
+
+// a text of the panel; one too wide for it in the large font takes the
+// small one, so that its end stays on the screen
+static void panel_text(BITMAP *bmp, const char *text, int y)
+{
+    bool fits = alfont_text_length(testfont, text) <= PANEL_X1 - PANEL_TEXT_X;
+    drelk_text(bmp, fits ? testfont : DKFONTSM, text, PANEL_TEXT_X, y);
+}
+
+static void panel_number(BITMAP *bmp, const char *format, int value, int y)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    panel_text(bmp, text, y);
+}
+
+// an outline scaled to about the same size whatever its type
+static void draw_preview(BITMAP *bmp, const Shape &graph)
+{
+    double scale = graph.minradius > 0 ? PREVIEW_SIZE / graph.minradius : 1.0;
+    drelk_shape_inv_size(bmp, graph, PREVIEW_X, PREVIEW_Y, scale);
+}
+
+// one circle stroke round the slot being edited, alive or not
+static void draw_selection(BITMAP *bmp)
+{
+    const ground_nme &nme = GROUND_NMES[clamp(SELECTED_GNME, 0, MAX_GNMES - 1)];
+    if (!gnme_on_screen(nme))
+        return;
+    int x = (int)(nme.position - CAMERA_POSITION);
+    int g = GROUND[terrain_col(nme.position)];
+    drelk_circles(bmp, x, g, (int)nme.graph.minradius, 1);
+}
+
+static void draw_nmes_mode(BITMAP *bmp)
+{
+    draw_panel(bmp);
+    if (SELECTED_GNME_TYPE >= 0 && SELECTED_GNME_TYPE <= LAST_NME)
+    {
+        const ground_nme &entry = GROUND_NMES_DATABASE[SELECTED_GNME_TYPE];
+        draw_preview(bmp, entry.graph);
+        panel_text(bmp, entry.name, PANEL_Y0 + 1);
+    }
+    else
+        panel_text(bmp, "No enemy types", PANEL_Y0 + 1);
+    panel_number(bmp, "NME#: %d ", SELECTED_GNME, 350);
+    if (GROUND_NMES[clamp(SELECTED_GNME, 0, MAX_GNMES - 1)].istarget)
+        panel_text(bmp, "Is Objective", 310);
+    draw_selection(bmp);
+}
+
+static void draw_waypoints_mode(BITMAP *bmp)
+{
+    const ground_nme &nme = GROUND_NMES[clamp(SELECTED_GNME, 0, MAX_GNMES - 1)];
+    draw_panel(bmp);
+    draw_preview(bmp, nme.graph);
+    panel_number(bmp, "NME#: %d ", SELECTED_GNME, 350);
+    panel_number(bmp, "WAY#: %d ", SELECTED_WAYPOINT, 300);
+
+    for (int i = 0; i < ROUTE_STOPS; i++)
+    {
+        double px = nme.waypoints[i].px;
+        if (!position_on_screen(px) || !(px > 0))
+            continue;
+        char text[16];
+        std::snprintf(text, sizeof text, "W%d", i);
+        center_drelk_text(bmp, testfont, text, (int)(px - CAMERA_POSITION), GROUND[terrain_col(px)]);
+    }
+    draw_selection(bmp);
+}
+
+static void draw_marker(BITMAP *bmp, const double *at, const char *text, int strokes)
+{
+    if (!position_on_screen(at[0]))
+        return;
+    int x = (int)(at[0] - CAMERA_POSITION);
+    int y = (int)at[1];
+    center_drelk_text(bmp, testfont, text, x, y);
+    drelk_circles(bmp, x, y, MARKER_RADIUS, strokes);
+}
+
+void edit_draw(BITMAP *bmp)
+{
+    switch (SELECTED_MODE)
+    {
+    case MODE_NMES: draw_nmes_mode(bmp); break;
+    case MODE_WAYPOINTS: draw_waypoints_mode(bmp); break;
+    case MODE_POSITIONS:
+        draw_marker(bmp, PLAYER_START, "Player Start", 1);
+        draw_marker(bmp, PLAYER_FINISH, "Player Goal", 10);
+        break;
+    case MODE_TEXT:
+        draw_panel(bmp);
+        panel_number(bmp, "Text Event#: %d ", CURRENT_TEVENT, 350);
+        break;
+    default: break;
+    }
+}
+
+void Edit_Level(BITMAP *bmp)
+{
+    EditKeys k = read_edit_keys();
+    int buttons = held_buttons();
+    if (SELECTED_MODE >= 0 && SELECTED_MODE <= MODE_TEXT && SELECTED_MODE != 2)
+    {
+        mode_input(k, buttons);
+        if (buttons || k.down || k.up || k.del || k.left || k.right || k.end)
+            edit_touched = true;
+        edit_draw(bmp);
+    }
+    last_buttons = buttons;
+}
+
+/*
+==============================================================================
+
+TYPING A TEXT EVENT
+
+The slot's own text changes as keys come, so the map shows it where it
+stands; the old text is kept to put back on Escape.
+
+==============================================================================
+*/
+
+static int typing_slot = -1;
+bool keys_settling;
+static char typing_before[TEVENT_TEXT];
+
+bool typing_active()
+{
+    return typing_slot >= 0;
+}
+
+void typing_begin(int slot)
+{
+    if (slot < 0 || slot >= MAX_TEVENTS)
+        return;
+    typing_slot = slot;
+    std::memcpy(typing_before, TEVENTS[slot].string, TEVENT_TEXT);
+    TEVENTS[slot].string[0] = 0;
+    clear_keybuf();
+}
+
+int typing_key(int ch, int scancode)
+{
+    if (!typing_active())
+        return TYPING_ENDED;
+    char *text = TEVENTS[typing_slot].string;
+
+    if (scancode == KEY_ESC || ch == 27)
+    {
+        std::memcpy(text, typing_before, TEVENT_TEXT);
+        typing_slot = -1;
+        keys_settling = true;
+        keysw[KEY_ESC] = true; // this Escape does not also ask to leave
+        return TYPING_CANCELLED;
+    }
+    if (scancode == KEY_ENTER || scancode == KEY_ENTER_PAD || ch == '\r' || ch == '\n')
+    {
+        typing_slot = -1;
+        keys_settling = true;
+        edit_touched = true;
+        return TYPING_ENDED;
+    }
+    if (scancode == KEY_BACKSPACE || ch == 8)
+        utf8_drop_last(text);
+    else if (ch >= 32 && ch != 127)
+        utf8_append(text, TEVENT_BYTES_MAX, ch);
+    return TYPING_GOES_ON;
+}
+
+void typing_read_keys()
+{
+    // without a keyboard (headless) the buffer is never filled
+    if (!keyboard_driver)
+        return;
+    while (typing_active() && keypressed())
+    {
+        int scancode = 0;
+        int ch = ureadkey(&scancode);
+        typing_key(ch, scancode);
+    }
+}
+
+void typing_draw(BITMAP *bmp)
+{
+    if (!typing_active())
+        return;
+    char line[TEVENT_TEXT + 64];
+    std::snprintf(line, sizeof line, "Text %d: %s_", typing_slot, TEVENTS[typing_slot].string);
+
+    // the end of a long text stays in view: characters go from the front
+    const char *shown = line;
+    while (*shown && alfont_text_length(DKFONTSM, shown) > SCREEN_W_PX - 20)
+    {
+        shown++;
+        while ((*shown & 0xC0) == 0x80)
+            shown++;
+    }
+    drelk_text(bmp, DKFONTSM, "Enter keeps the text, Escape puts the old one back", 10, SCREEN_H_PX - 60);
+    drelk_text(bmp, DKFONTSM, shown, 10, SCREEN_H_PX - 32);
+}
+
+/*
+==============================================================================
+
+UTF-8
+
+==============================================================================
+*/
+
+bool utf8_append(char *text, size_t limit, int cp)
+{
+    unsigned char b[4];
+    size_t n;
+    if (cp < 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return false;
+    if (cp < 0x80)
+    {
+        b[0] = (unsigned char)cp;
+        n = 1;
+    }
+    else if (cp < 0x800)
+    {
+        b[0] = (unsigned char)(0xC0 | cp >> 6);
+        b[1] = (unsigned char)(0x80 | (cp & 0x3F));
+        n = 2;
+    }
+    else if (cp < 0x10000)
+    {
+        b[0] = (unsigned char)(0xE0 | cp >> 12);
+        b[1] = (unsigned char)(0x80 | ((cp >> 6) & 0x3F));
+        b[2] = (unsigned char)(0x80 | (cp & 0x3F));
+        n = 3;
+    }
+    else
+    {
+        b[0] = (unsigned char)(0xF0 | cp >> 18);
+        b[1] = (unsigned char)(0x80 | ((cp >> 12) & 0x3F));
+        b[2] = (unsigned char)(0x80 | ((cp >> 6) & 0x3F));
+        b[3] = (unsigned char)(0x80 | (cp & 0x3F));
+        n = 4;
+    }
+    size_t len = std::strlen(text);
+    if (len + n > limit)
+        return false;
+    std::memcpy(text + len, b, n);
+    text[len + n] = 0;
+    return true;
+}
+
+void utf8_drop_last(char *text)
+{
+    size_t len = std::strlen(text);
+    if (len == 0)
+        return;
+    len--;
+    while (len > 0 && ((unsigned char)text[len] & 0xC0) == 0x80)
+        len--;
+    text[len] = 0;
+}

@@ -1,0 +1,317 @@
+// GameMenu.cpp -- the menu pages, the title screens and the state between
+// missions.
+//
+// The menu is drawn afresh every frame over the map in memory, which the
+// camera pans slowly back and forth; its enemies go on acting behind it.
+#include "game/GameMenu.h"
+
+#include <allegro.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "drawing/camera.h"
+#include "drawing/drelkdraw.h"
+#include "game/camp.h"
+#include "game/nmeupdate.h"
+#include "keypress.h"
+#include "maps/cavedata.h"
+#include "platform/alfont.h"
+#include "platform/dkmath.h"
+#include "platform/sysclock.h"
+#include "platform/systhread.h"
+#include "radio/radio.h"
+#include "tevent.h"
+#include "wiredata/wiredata.h"
+
+int MENUMODE;
+int MENU_PAGE;
+bool INTRO_PLAYED;
+int randx, randy;
+int tdir;
+
+#define LOGO_SHAPES 10
+#define TITLE_SECONDS 4 // each title screen stands this long before its wipe
+#define LIST_X (SCREEN_W_PX / 2)
+#define LIST_TOP 300
+#define LIST_STEP 80
+
+static const char *const BANNER = " 1st Allegro Contest Varnicon ";
+
+/*
+==============================================================================
+
+BUTTONS
+
+==============================================================================
+*/
+
+int drelk_button(BITMAP *bmp, int x, int y, const char *string)
+{
+    int height = dk_trunc(1.5 * alfont_text_height(DKFONT));
+    int width = dk_trunc(1.2 * alfont_text_length(DKFONT, string));
+    drelk_rectangles(bmp, x - width / 2, y - height / 2, x + width / 2, y + height / 2, 10);
+    center_drelk_text(bmp, DKFONT, string, x, y - height / 3);
+    // held, not clicked: the caller's action repeats every frame it is held
+    return (mouse_b & 1) && mouse_in_rect(x - width / 2, y - height / 2, x + width / 2, y + height / 2);
+}
+
+/*
+==============================================================================
+
+MENU PAGES
+
+==============================================================================
+*/
+
+// the station name (or the buffering progress), copied whole under the
+// lock: the radio thread writes it
+static void draw_radio_label(BITMAP *bmp)
+{
+    char label[RADIO_NAME_CHARS + 16];
+    sys_lock();
+    snprintf(label, sizeof label, "Radio : %s", RADIO_NAME);
+    sys_unlock();
+    drelk_text(bmp, DKFONTSM, label, 10, SCREEN_H_PX - 50);
+}
+
+static void main_page(BITMAP *bmp)
+{
+    int left = SCREEN_W_PX / 5, right = (int)(SCREEN_W_PX / 1.5);
+    if (drelk_button(bmp, left, (int)(SCREEN_H_PX * 0.6), "Single Mission"))
+    {
+        perform_search_for_maps();
+        MENUMODE = MENU_MAPS;
+    }
+    if (drelk_button(bmp, left, (int)(SCREEN_H_PX * 0.4), "Campaigns"))
+    {
+        perform_search_for_campaigns();
+        MENUMODE = MENU_CAMPAIGNS;
+    }
+    if (drelk_button(bmp, left, (int)(SCREEN_H_PX * 0.8), "Exit Drelk"))
+        MENUMODE = MENU_LEAVE;
+    if (drelk_button(bmp, right, (int)(SCREEN_H_PX * 0.8), "Random Radio"))
+        radio_random_station();
+    if (drelk_button(bmp, right, (int)(SCREEN_H_PX * 0.6), RADIO_FIXED_LABEL))
+        radio_restart(RADIO_FIXED_STATION);
+}
+
+static void start_single_mission(const char *name)
+{
+    // a single mission is not part of any campaign started before it
+    IN_CAMPAIGN = false;
+    snprintf(MISSION_PATH, sizeof MISSION_PATH, "Maps/%s/", name);
+    Load_mission(BACKBUFFER2, BACKBUFFER, MISSION_PATH);
+    MENUMODE = MENU_PLAY;
+}
+
+static void start_campaign(const char *name)
+{
+    snprintf(CAMPAIGN_PATH, sizeof CAMPAIGN_PATH, "Campaigns/%s/", name);
+    Load_campaign();
+    MENUMODE = MENU_PLAY;
+}
+
+// the list scrolls one entry per arrow press, five entries at a time
+static void list_page(BITMAP *bmp, char names[][MAP_NAME], int count, void (*start)(const char *))
+{
+    if (key_event(KEY_DOWN))
+        MENU_PAGE++;
+    if (key_event(KEY_UP))
+        MENU_PAGE--;
+    MENU_PAGE = wrapi(MENU_PAGE, 0, count - 1);
+
+    for (int i = MENU_PAGE; i < count && i < MENU_PAGE + MENU_LIST_ROWS; i++)
+        if (drelk_button(bmp, LIST_X, LIST_TOP + LIST_STEP * (i - MENU_PAGE), names[i]))
+            start(names[i]);
+
+    if (drelk_button(bmp, SCREEN_W_PX / 5, (int)(SCREEN_H_PX / 5.0), "Back"))
+        MENUMODE = MENU_MAIN;
+}
+
+// the target walks a pixel a frame and turns at either end of the map; the
+// camera follows a twentieth of the gap behind
+void menu_camera_pan()
+{
+    CAMERA_TARGET += tdir;
+    camera_follow();
+    CAMERA_RATE = dk_trunc(std::abs((double)CAMERA_TARGET - CAMERA_POSITION) * 0.05);
+    if (CAMERA_TARGET < 0)
+    {
+        CAMERA_TARGET = 0;
+        tdir = 1;
+    }
+    if (CAMERA_TARGET > LEVEL_ENDING - SCREEN_W_PX)
+    {
+        CAMERA_TARGET = LEVEL_ENDING - SCREEN_W_PX;
+        tdir = -1;
+    }
+}
+
+void draw_menu(BITMAP *bmp)
+{
+    // a pencil mark that lasts one frame, one frame in twenty
+    randx = rand() % SCREEN_W_PX;
+    randy = rand() % SCREEN_H_PX;
+    if (rand() % 20 == 0)
+    {
+        int dx = rand() % 40;
+        int dy = rand() % 40;
+        drelk_curved_lines(bmp, randx, randy, randx + dx, randy + dy, 1);
+    }
+
+    Draw_Ground(bmp);
+    Draw_CEIL(bmp);
+    manage_GNMEs(bmp);
+    manage_tevents(bmp);
+
+    center_drelk_text(bmp, DKFONT, "Davovaz 0.9", SCREEN_W_PX / 2, 20);
+    center_drelk_text(bmp, DKFONTSM, "drawn and coded by hand, one pencil stroke at a time",
+                      (int)(SCREEN_W_PX * 2.0 / 3.0), 60);
+    draw_radio_label(bmp);
+    if (key_event(KEY_M)) // M mutes the radio and brings it back
+        radio_toggle_mute();
+
+    if (MENUMODE == MENU_MAIN)
+        main_page(bmp);
+    else if (MENUMODE == MENU_MAPS)
+        list_page(bmp, MAPS, MAPSNB, start_single_mission);
+    else if (MENUMODE == MENU_CAMPAIGNS)
+        list_page(bmp, CAMPAIGNS, CAMPAIGNSNB, start_campaign);
+
+    menu_camera_pan();
+}
+
+/*
+==============================================================================
+
+BETWEEN MISSIONS
+
+==============================================================================
+*/
+
+static void load_logo(Shape logo[LOGO_SHAPES])
+{
+    for (int i = 0; i < LOGO_SHAPES; i++)
+    {
+        char name[16];
+        snprintf(name, sizeof name, "logo%d", i + 1);
+        Load_Shape(logo[i], name);
+    }
+}
+
+static void clear_both_pages()
+{
+    clear_to_color(BACKBUFFER, makecol(255, 255, 255));
+    clear_to_color(BACKBUFFER2, makecol(255, 255, 255));
+}
+
+// the title, the author and the dedication, on the given page
+static void draw_title_page(BITMAP *bmp)
+{
+    drelk_text(bmp, DKFONT, " Davovaz  ", SCREEN_W_PX / 2 - 100, SCREEN_H_PX - 500);
+    drelk_text(bmp, DKFONT, "for everyone who draws in the margins", SCREEN_W_PX / 3,
+               SCREEN_H_PX - 400);
+    drelk_text(bmp, DKFONT, "Coded By Tesmar", SCREEN_W_PX / 3, SCREEN_H_PX - 100);
+}
+
+static bool title_skipped()
+{
+    return key[KEY_1] || INTRO_PLAYED || sys_close_requested;
+}
+
+// Two title screens, each standing TITLE_SECONDS before it is wiped over by
+// the next.  Key 1 skips both.
+static void title_screens(const Shape logo[LOGO_SHAPES])
+{
+    time_t until = time(nullptr) + TITLE_SECONDS;
+    while (!title_skipped())
+    {
+        pace_frame();
+        clear_both_pages();
+        for (int i = 0; i < LOGO_SHAPES; i++)
+            drelk_shape_inv(BACKBUFFER, logo[i], SCREEN_W_PX / 2, SCREEN_H_PX / 2);
+        drelk_text(BACKBUFFER, DKFONT, "Quorvex Presents", SCREEN_W_PX / 3, SCREEN_H_PX - 100);
+        if (time(nullptr) > until)
+        {
+            draw_title_page(BACKBUFFER2);
+            if (drelk_clear(BACKBUFFER, BACKBUFFER2))
+                break;
+        }
+        show_page(BACKBUFFER);
+    }
+
+    until = time(nullptr) + TITLE_SECONDS;
+    while (!title_skipped())
+    {
+        pace_frame();
+        clear_both_pages();
+        draw_title_page(BACKBUFFER);
+        if (time(nullptr) > until)
+        {
+            drelk_text(BACKBUFFER2, DKFONT, BANNER, SCREEN_W_PX / 5 + 50, SCREEN_H_PX - 500);
+            if (drelk_clear(BACKBUFFER, BACKBUFFER2))
+                break;
+        }
+        show_page(BACKBUFFER);
+    }
+}
+
+// where the last mission leads: a retry, the next campaign mission, or the
+// menu over the default map
+static void after_mission(int restart_mission)
+{
+    if (restart_mission == 1)
+    {
+        Load_mission(BACKBUFFER, BACKBUFFER2, MISSION_PATH);
+        MENUMODE = MENU_PLAY;
+        return;
+    }
+    MENUMODE = MENU_MAIN;
+    MENU_PAGE = 0;
+    CAMPAIGNSNB = 0;
+    load_map();
+    if (restart_mission == 2 && next_campaign_mission())
+        MENUMODE = MENU_PLAY;
+    else
+        IN_CAMPAIGN = false; // a campaign left, failed or finished is over
+}
+
+void Main_Intro(int restart_mission)
+{
+    after_mission(restart_mission);
+
+    clear_line_X = SCREEN_W_PX;
+    clear_step = 5;
+    Shape logo[LOGO_SHAPES] = {};
+    load_logo(logo);
+    CLOCKS_PER_MSEC = 1;
+    TEMPO = sys_clock_ms();
+    title_screens(logo);
+
+    tdir = 1;
+    int sw = INTRO_PLAYED ? 0 : 1;
+    INTRO_PLAYED = true;
+    while (!key[KEY_2])
+    {
+        pace_frame();
+        clear_both_pages();
+        drelk_text(BACKBUFFER, DKFONT, BANNER, SCREEN_W_PX / 5 + 50, SCREEN_H_PX - 500);
+        draw_menu(BACKBUFFER2);
+        if (sys_close_requested)
+            MENUMODE = MENU_LEAVE;
+        if (MENUMODE == MENU_LEAVE || MENUMODE == MENU_PLAY)
+            return;
+        draw_pointer(BACKBUFFER2);
+        if (sw)
+        {
+            if (drelk_clear(BACKBUFFER, BACKBUFFER2))
+                sw = 0;
+            show_page(BACKBUFFER);
+        }
+        else
+            show_page(BACKBUFFER2);
+    }
+}

@@ -1,0 +1,336 @@
+// gamemain.cpp -- configuration, start-up and shutdown, the paced loop of
+// play, and the recording and replaying of missions.
+#include "game/gamemain.h"
+
+#include <allegro.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "drawing/camera.h"
+#include "drawing/drelkdraw.h"
+#include "game/camp.h"
+#include "game/dksfx.h"
+#include "game/gameframe.h"
+#include "game/GameMenu.h"
+#include "game/nmeupdate.h"
+#include "game/player.h"
+#include "game/replay.h"
+#include "maps/cavedata.h"
+#include "nmes.h"
+#include "platform/alfont.h"
+#include "platform/dkfile.h"
+#include "platform/sys.h"
+#include "platform/sysclock.h"
+#include "radio/radio.h"
+#include "wiredata/wiredata.h"
+
+#define FAREWELL_MS 2500
+
+static const char *const RESOLUTION_MESSAGE =
+    "Davovaz resolution is fixed at 1024x768, =P \n Try changing screen modes on config.ini "
+    "(try FULLSCREEN 0 ) -Tesmar";
+
+int read_config(FILE *f)
+{
+    // a missing file reads as empty lines: every value 0
+    auto next = [f]() { return f ? read_uncommented(f) : std::string(); };
+
+    int screen_mode = line_int(next());
+    drelk_grafitti = line_int(next());
+    drelk_error = line_int(next());
+    drelk_text_error = line_int(next());
+    drelk_curv = -0.05;
+    MAX_URL = line_int(next());
+
+    // the jitter ranges are divisors; the station table holds 256 entries
+    if (drelk_error < 1)
+        drelk_error = 1;
+    if (drelk_text_error < 1)
+        drelk_text_error = 1;
+    if (MAX_URL < 0)
+        MAX_URL = 0;
+    if (MAX_URL > MAX_STATIONS)
+        MAX_URL = MAX_STATIONS;
+
+    for (int i = 0; i < MAX_URL; i++)
+        copy_text(URLS[i], URL_CHARS, next());
+    return screen_mode;
+}
+
+int screen_mode_driver(int screen_mode)
+{
+    switch (screen_mode)
+    {
+    case 0: return GFX_AUTODETECT_FULLSCREEN;
+    case 1: return GFX_AUTODETECT_WINDOWED;
+    case 2: return GFX_XWINDOWS;           // plain windowed X11
+    case 3: return GFX_XWINDOWS_FULLSCREEN; // X11 full screen
+    case 4: return GFX_AUTODETECT_FULLSCREEN; // any full screen
+    default: return -1;
+    }
+}
+
+// a refused screen: the library's reason, then ours, then leave at once
+static void screen_refused(int screen_mode)
+{
+    if (screen_mode_driver(screen_mode) == -1)
+        uszprintf(allegro_error, ALLEGRO_ERROR_SIZE, "Screen mode %d is not one of 0 to 4", screen_mode);
+    allegro_message("%s\n", allegro_error);
+    allegro_message("%s\n", RESOLUTION_MESSAGE);
+    exit(-1);
+}
+
+// no system driver at all (no X display to talk to): there is no message
+// box either, so both texts go to the terminal
+static void no_system()
+{
+    const char *why = allegro_error[0]  ? allegro_error
+                      : getenv("DISPLAY") ? "Cannot start the graphics library"
+                                          : "Cannot start the graphics library: DISPLAY is not set";
+    fprintf(stderr, "%s\n%s\n", why, RESOLUTION_MESSAGE);
+    exit(-1);
+}
+
+void init()
+{
+    FILE *cfg = dk_fopen("config.ini", "r+");
+    int screen_mode = read_config(cfg);
+    initmap();
+    srand((unsigned)sys_calendar_seconds());
+
+    if (install_allegro(SYSTEM_AUTODETECT, &errno, atexit) != 0)
+        no_system();
+    set_color_depth(8);
+    int driver = screen_mode_driver(screen_mode);
+    if (driver == -1 || set_gfx_mode(driver, SCREEN_W_PX, SCREEN_H_PX, 0, 0) != 0)
+        screen_refused(screen_mode);
+    set_window_title("Davovaz");
+    sys_watch_close_button();
+
+    install_timer();
+    install_keyboard();
+    install_mouse();
+    alfont_init();
+    kill_all_GNMEs();
+    dksfxinit();
+    radio_start(); // on the sound the effects installed
+    IN_CAMPAIGN = false;
+    // the wreck-height box of End is a debugging aid, off in normal play
+    const char *debug = getenv("DAVOVAZ_DEBUG_WRECKS");
+    GNME_DEBUG_BOX = debug && *debug && *debug != '0';
+    if (cfg)
+        fclose(cfg);
+}
+
+void deinit()
+{
+    clear_keybuf();
+    radio_shutdown();
+    alfont_exit();
+}
+
+// One frame of play on the keys held now, taken once as the frame's
+// command: a recording holds exactly what the frame played.  False when
+// play ends (Escape, or the goal).  rec, when given, gets the command.
+static bool keyed_frame(std::vector<uint16_t> *rec)
+{
+    PlayCmd cmd = playcmd_of_keys(key);
+    if (rec)
+        rec->push_back(cmd.keys);
+    return replay_frame(cmd);
+}
+
+static void play_loop(std::vector<uint16_t> *rec = nullptr)
+{
+    while (!sys_close_requested)
+    {
+        pace_frame();
+        if (!keyed_frame(rec))
+            break;
+        show_page(BACKBUFFER);
+    }
+}
+
+// started outside the data folder: find it and run there, or say where
+// we looked and stop
+static void find_data()
+{
+    char why[4096];
+    if (sys_find_data("fonts/test.ttf", why, sizeof why) != 0)
+    {
+        fprintf(stderr, "%s\n", why);
+        exit(-1);
+    }
+}
+
+void farewell()
+{
+    // the exit sound plays out through a 2.5 s wait
+    dksfx_play(EXITSFX, 128, 128, 1000, 0);
+    TEMPO = sys_clock_ms() / CLOCKS_PER_MSEC + FAREWELL_MS;
+    while (sys_clock_ms() / CLOCKS_PER_MSEC < TEMPO)
+        rest(1);
+}
+
+// the data folder name of a mission folder given on the command line
+// (under the data folder, or a path from where the game was started that
+// leads into it); empty when it is neither
+static std::string mission_folder(const std::string &given, const std::filesystem::path &started)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path data = fs::current_path(ec);
+    fs::path p = fs::path(given);
+    if (!fs::is_directory(p, ec))
+        p = started / given;
+    if (!fs::is_regular_file(p / "map.zkm", ec))
+        return "";
+    fs::path rel = fs::relative(fs::canonical(p, ec), fs::canonical(data, ec), ec);
+    std::string folder = rel.generic_string() + "/";
+    return replay_folder_ok(folder) ? folder : "";
+}
+
+static void start_program()
+{
+    INTRO_PLAYED = false;
+    CAMERA_TARGET = 0;
+    init();
+    create_pages();
+    Load_Ship(player, "capsule");
+    load_map();
+    if (load_fonts() != 0)
+    {
+        allegro_message("Cannot load the font fonts/test.ttf: the game needs it to draw its text.\n");
+        exit(-1);
+    }
+    CLOCKS_PER_MSEC = 1;
+    TEMPO = sys_clock_ms() / CLOCKS_PER_MSEC;
+    // the page wipe, as the title screens leave it (a recorded mission
+    // starts without them)
+    clear_line_X = SCREEN_W_PX;
+    clear_step = 5;
+}
+
+// game --record FILE MISSION_FOLDER: the briefing, one mission recorded
+// from its first frame to its last, the debriefing
+static int record_mission(const std::string &file, const std::string &given,
+                          const std::filesystem::path &started)
+{
+    std::string folder = mission_folder(given, started);
+    if (folder.empty())
+    {
+        fprintf(stderr, "game: %s is not a mission folder (with a map.zkm) inside the data folder\n",
+                given.c_str());
+        return 2;
+    }
+    Replay r;
+    r.mission = folder;
+    std::string why;
+    if (file_crc32(folder + "map.zkm", &r.map_crc, &why) != 0)
+    {
+        fprintf(stderr, "game: the map of %s %s\n", folder.c_str(), why.c_str());
+        return 1;
+    }
+    start_program();
+    r.grey_step = drelk_grafitti;
+    r.stroke_jitter = drelk_error;
+    r.text_jitter = drelk_text_error;
+    copy_text(MISSION_PATH, sizeof MISSION_PATH, folder);
+    Load_mission(BACKBUFFER2, BACKBUFFER, MISSION_PATH);
+    r.seed = (uint32_t)sys_calendar_seconds() ^ ((uint32_t)sys_clock_ms() << 16);
+    play_start(r.seed);
+    play_loop(&r.frames);
+    ReplayOutcome o = replay_outcome();
+    int status = 0;
+    if (replay_save(file, r, &why) != 0)
+    {
+        fprintf(stderr, "game: cannot write the replay %s: %s\n", file.c_str(), why.c_str());
+        status = 1;
+    }
+    else
+        printf("recorded %s: %s, %zu frames, %d objectives left\n", file.c_str(), replay_outcome_name(o),
+               r.frames.size(), MISSION_COMPLETE);
+    debrief(BACKBUFFER, BACKBUFFER2);
+    deinit();
+    return status;
+}
+
+// game --replay FILE: the recorded mission played again in the window,
+// then its debriefing.  Escape leaves early.
+static int replay_mission(const std::string &file)
+{
+    Replay r;
+    std::string why;
+    if (replay_load(file, r, &why) != 0)
+    {
+        fprintf(stderr, "game: the replay %s is refused: %s\n", file.c_str(), why.c_str());
+        return 1;
+    }
+    start_program();
+    if (replay_begin(r, &why) != 0)
+    {
+        fprintf(stderr, "game: the replay %s is refused: %s\n", file.c_str(), why.c_str());
+        allegro_message("The replay is refused: %s\n", why.c_str());
+        return 1;
+    }
+    size_t f = 0;
+    while (f < r.frames.size() && !key[KEY_ESC] && !sys_close_requested)
+    {
+        pace_frame();
+        if (!replay_frame(PlayCmd{r.frames[f++]}))
+            break;
+        show_page(BACKBUFFER);
+    }
+    ReplayOutcome o = replay_outcome();
+    printf("replayed %s: %s, %zu frames, %d objectives left\n", file.c_str(), replay_outcome_name(o), f,
+           MISSION_COMPLETE);
+    fflush(stdout);
+    debrief(BACKBUFFER, BACKBUFFER2);
+    deinit();
+    return 0;
+}
+
+int game_main(int argc, char **argv)
+{
+    std::error_code ec;
+    std::filesystem::path started = std::filesystem::current_path(ec);
+    auto from_start = [&](const char *p) { return (started / p).string(); };
+    bool recording = argc == 4 && !strcmp(argv[1], "--record");
+    bool replaying = argc == 3 && !strcmp(argv[1], "--replay");
+    if (argc > 1 && !recording && !replaying)
+    {
+        fprintf(stderr, "usage: game [--record FILE MISSION_FOLDER | --replay FILE]\n");
+        return 2;
+    }
+    find_data();
+    if (recording)
+        return record_mission(from_start(argv[2]), argv[3], started);
+    if (replaying)
+        return replay_mission(from_start(argv[2]));
+
+    start_program();
+    Main_Intro(0);
+    while (MENUMODE != MENU_LEAVE)
+    {
+        play_loop();
+        debrief(BACKBUFFER, BACKBUFFER2);
+        Main_Intro(mission_outcome());
+    }
+
+    // the radio's debugging aid also tells how evenly the frames came
+    const char *debug_radio = getenv("DAVOVAZ_DEBUG_RADIO");
+    if (debug_radio && *debug_radio && *debug_radio != '0')
+    {
+        long long longest;
+        long periods;
+        sys_frame_periods(&longest, &periods);
+        fprintf(stderr, "frames: %ld periods, longest %lld us\n", periods, longest);
+    }
+
+    farewell();
+    deinit();
+    return 0;
+}

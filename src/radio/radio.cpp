@@ -1,0 +1,343 @@
+// radio.cpp -- the background radio: start-up, the opening threads, the
+// station switch, mute and shutdown, over the stream layer of
+// radio/sysstream.h.
+//
+// Each opening thread has an id, handed out by the main thread and stored
+// in cthread before the thread starts.  A switch or the shutdown
+// supersedes it by changing cthread; from then on the thread's writes of
+// chan and RADIO_NAME, made under the lock only while cthread still holds
+// its id, never happen, and the stream it may still be opening belongs to
+// a layer that has been freed meanwhile, so that opening fails.
+#include "radio/radio.h"
+
+#include <allegro.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/sysclock.h"
+#include "platform/systhread.h"
+#include "radio/sysstream.h"
+#include "wiredata/wiredata.h"
+
+// opening threads alive at once (a held button starts one every frame; an
+// abandoned one ends within a tenth of a second)
+#define RADIO_OPENINGS 64
+// how long the shutdown waits for the radio's threads
+#define RADIO_SHUTDOWN_WAIT_MS 2000
+
+int MAX_URL;
+char URLS[MAX_STATIONS][URL_CHARS];
+char RADIO_NAME[RADIO_NAME_CHARS];
+uint32_t cthread;
+uint32_t chan;
+char RADIO_STATION[URL_CHARS];
+bool RADIO_MUTED;
+void (*radio_message_hook)(const char *text);
+
+// one opening thread: its id and its own copy of the address
+struct RadioOpening
+{
+    SysThread *thread;
+    uint32_t id;
+    char url[URL_CHARS];
+};
+
+// main thread only, like the ids
+static RadioOpening OPENINGS[RADIO_OPENINGS];
+static uint32_t LAST_OPENING;
+static bool RADIO_TRACE;
+
+// the id of the opening the calling thread runs
+static thread_local uint32_t radio_self;
+
+uint32_t radio_buffer_percent(uint32_t size, uint32_t downloaded, uint32_t played)
+{
+    if (size == 0)
+        return 0;
+    return (downloaded - played) * 100u / size;
+}
+
+void StatusProc(const void *buffer, uint32_t length, void *user)
+{
+    (void)buffer;
+    (void)length;
+    (void)user;
+}
+
+// length of the valid UTF-8 character at s (1 to 4), or 0
+static int utf8_char(const unsigned char *s)
+{
+    if (s[0] < 0x80)
+        return 1;
+    int n = s[0] >= 0xF0 && s[0] <= 0xF4 ? 4 : s[0] >= 0xE0 ? 3 : s[0] >= 0xC2 && s[0] < 0xE0 ? 2 : 0;
+    if (n == 0)
+        return 0;
+    for (int i = 1; i < n; i++)
+        if ((s[i] & 0xC0) != 0x80)
+            return 0;
+    // no overlong forms, no surrogates, nothing past U+10FFFF
+    if ((n == 3 && s[0] == 0xE0 && s[1] < 0xA0) || (n == 3 && s[0] == 0xED && s[1] >= 0xA0) ||
+        (n == 4 && s[0] == 0xF0 && s[1] < 0x90) || (n == 4 && s[0] == 0xF4 && s[1] >= 0x90))
+        return 0;
+    return n;
+}
+
+static bool valid_utf8(const unsigned char *s)
+{
+    for (int n; *s; s += n)
+        if (!(n = utf8_char(s)))
+            return false;
+    return true;
+}
+
+bool radio_name_from_tags(const char *tags, char *name, int size)
+{
+    static const char key[] = "icy-name:";
+    const unsigned char *found = nullptr;
+    for (const char *line = tags; line && *line; line += strlen(line) + 1)
+        if (strncmp(line, key, sizeof key - 1) == 0)
+            found = (const unsigned char *)line + sizeof key - 1;
+    if (!found || size <= 0)
+        return false;
+
+    bool utf8 = valid_utf8(found);
+    int at = 0;
+    for (const unsigned char *s = found; *s;)
+    {
+        unsigned char c[4];
+        int n;
+        if (utf8)
+        {
+            n = utf8_char(s);
+            memcpy(c, s, n);
+            s += n;
+        }
+        else if (*s < 0x80)
+            c[0] = *s++, n = 1;
+        else if (*s < 0xA0)
+            c[0] = ' ', s++, n = 1; // Latin-1 has no characters there
+        else
+            c[0] = (unsigned char)(0xC0 | (*s >> 6)), c[1] = (unsigned char)(0x80 | (*s & 0x3F)), s++, n = 2;
+        if (n == 1 && (c[0] < 0x20 || c[0] == 0x7F))
+            c[0] = ' ';
+        if (at + n > size - 1)
+            break;
+        memcpy(name + at, c, n);
+        at += n;
+    }
+    name[at] = 0;
+    return true;
+}
+
+bool radio_show(uint32_t id, const char *text)
+{
+    sys_lock();
+    bool current = id != 0 && cthread == id;
+    bool changed = current && strncmp(RADIO_NAME, text, sizeof RADIO_NAME - 1) != 0;
+    if (current)
+        copy_text(RADIO_NAME, sizeof RADIO_NAME, text);
+    sys_unlock();
+    if (changed && RADIO_TRACE)
+        fprintf(stderr, "radio: %s\n", text);
+    return current;
+}
+
+// the opening thread id ends: cthread goes back to 0 unless a newer one
+// has taken it
+static void opening_done(uint32_t id)
+{
+    sys_lock();
+    if (cthread == id)
+        cthread = 0;
+    sys_unlock();
+}
+
+void OpenURL(void *arg)
+{
+    const char *url = (const char *)arg;
+    uint32_t me = radio_self;
+
+    // 1. the stream playing goes
+    sys_lock();
+    bool current = me != 0 && cthread == me;
+    uint32_t old = current ? chan : 0;
+    if (current)
+        chan = 0;
+    sys_unlock();
+    if (!current)
+        return;
+    sys_stream_free(old);
+
+    // 2 to 4. open it as an internet stream, else as Windows Media
+    uint32_t h = sys_stream_create_url(url, 0, SYS_STREAM_STATUS, StatusProc, nullptr);
+    if (!h)
+        h = sys_stream_create_wma(false, url, 0, 0, SYS_STREAM_LOOP);
+    sys_lock();
+    current = cthread == me;
+    if (current)
+        chan = h;
+    sys_unlock();
+    if (!current)
+    {
+        sys_stream_free(h);
+        return;
+    }
+    if (!h)
+    {
+        opening_done(me);
+        return;
+    }
+
+    // 5. buffering, shown every 50 ms, until more than 75 % is in; a
+    // download that has ended, or one that takes too long, plays what it has
+    int started = sys_clock_ms();
+    for (;;)
+    {
+        uint32_t size = sys_stream_file_position(h, SYS_FILEPOS_BUFFER);
+        uint32_t downloaded = sys_stream_file_position(h, SYS_FILEPOS_DOWNLOADED);
+        uint32_t played = sys_stream_file_position(h, SYS_FILEPOS_PLAYED);
+        uint32_t p = radio_buffer_percent(size, downloaded, played);
+        if (p > RADIO_START_PERCENT)
+            break;
+        char text[32];
+        snprintf(text, sizeof text, "buffering... %u%%", p);
+        if (!radio_show(me, text))
+            return;
+        if (sys_stream_file_position(h, SYS_FILEPOS_CONNECTED) != 1 ||
+            sys_clock_ms() - started > RADIO_BUFFER_WAIT_MS)
+            break;
+        sys_sleep_ms(RADIO_POLL_MS);
+    }
+
+    // 6. the station's name: the last icy-name line
+    char tags[8192];
+    char name[RADIO_NAME_CHARS];
+    if (sys_stream_tags(h, SYS_TAG_ICY, tags, sizeof tags) && radio_name_from_tags(tags, name, sizeof name) &&
+        !radio_show(me, name))
+        return;
+
+    // 7, 8. play; the stream plays on by itself
+    sys_stream_play(h, false);
+    opening_done(me);
+}
+
+static void opening_body(void *arg)
+{
+    RadioOpening *o = (RadioOpening *)arg;
+    sys_thread_name("radio-open");
+    radio_self = o->id;
+    OpenURL(o->url);
+}
+
+// joins the opening threads that have ended, without waiting for any;
+// true when none is left
+static bool reap_openings()
+{
+    bool idle = true;
+    for (RadioOpening &o : OPENINGS)
+    {
+        if (o.thread && sys_thread_reap(o.thread))
+            o.thread = nullptr;
+        idle &= !o.thread;
+    }
+    return idle;
+}
+
+// starts an opening thread on address; cthread holds its id before it runs
+static void open_station(const char *address)
+{
+    reap_openings();
+    RadioOpening *o = nullptr;
+    for (RadioOpening &slot : OPENINGS)
+        if (!slot.thread)
+        {
+            o = &slot;
+            break;
+        }
+    if (!o)
+        return;
+    if (++LAST_OPENING == 0)
+        LAST_OPENING = 1;
+    o->id = LAST_OPENING;
+    copy_text(o->url, sizeof o->url, address);
+    sys_lock();
+    cthread = o->id;
+    sys_unlock();
+    o->thread = sys_thread_start(opening_body, o);
+    if (!o->thread)
+        opening_done(o->id);
+}
+
+static void show_message(const char *text)
+{
+    if (radio_message_hook)
+        radio_message_hook(text);
+    else
+        allegro_message("%s\n", text);
+}
+
+// steps 1 and 2 of the start-up: the output and the two settings
+static void start_output()
+{
+    if (!sys_audio_init(-1, RADIO_RATE))
+        show_message(RADIO_NO_OUTPUT_MESSAGE);
+    sys_audio_set_config(SYS_CONFIG_PREBUFFER, 0);
+    sys_audio_set_config(SYS_CONFIG_STREAM_VOLUME, RADIO_MUTED ? 0 : RADIO_VOLUME);
+}
+
+// takes chan and cthread away from whatever opening runs, frees the
+// stream that plays and the output under it
+static void stop_radio()
+{
+    sys_lock();
+    uint32_t old = chan;
+    chan = 0;
+    cthread = 0;
+    sys_unlock();
+    sys_stream_free(old);
+    sys_audio_free();
+}
+
+void radio_start()
+{
+    const char *trace = getenv("DAVOVAZ_DEBUG_RADIO");
+    RADIO_TRACE = trace && *trace && *trace != '0';
+    start_output();
+    if (MAX_URL > 0)
+        open_station(URLS[rand() % MAX_URL]);
+}
+
+void radio_restart(const char *address)
+{
+    sys_lock();
+    copy_text(RADIO_STATION, sizeof RADIO_STATION, address ? address : "");
+    sys_unlock();
+    stop_radio();
+    start_output();
+    if (address && *address)
+        open_station(address);
+}
+
+void radio_random_station()
+{
+    radio_restart(MAX_URL > 0 ? URLS[rand() % MAX_URL] : nullptr);
+}
+
+void radio_toggle_mute()
+{
+    RADIO_MUTED = !RADIO_MUTED;
+    sys_audio_set_config(SYS_CONFIG_STREAM_VOLUME, RADIO_MUTED ? 0 : RADIO_VOLUME);
+}
+
+void radio_shutdown()
+{
+    stop_radio();
+    int deadline = sys_clock_ms() + RADIO_SHUTDOWN_WAIT_MS;
+    while (!reap_openings() && sys_clock_ms() < deadline)
+        sys_sleep_ms(5);
+    sys_audio_close();
+    int left = deadline - sys_clock_ms();
+    sys_audio_wait_idle(left > 0 ? left : 0);
+}
