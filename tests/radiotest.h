@@ -95,6 +95,17 @@ struct DkStations
         faults = "http://127.0.0.1:" + port;
     }
 
+    // Every mount fed plays: a feed that reaches Icecast2 late (a loaded
+    // machine, a sanitizer build, the AAC encoder) costs time here, never
+    // a stream that fails to open.  False when one is not live in 20 s.
+    bool mounts_live()
+    {
+        std::string urls;
+        for (const auto &f : feeds())
+            urls += " " + icecast + "/" + f[0];
+        return ready() && dk_radio_helper("radio_wait_streams 20" + urls);
+    }
+
     // the Windows Media station, started by the first test that asks for
     // it (VLC takes a few seconds); false when it does not start
     bool start_mms()

@@ -35,18 +35,30 @@ PY
 
 # waits up to $2 seconds until the address $1 answers 200 with audio bytes
 radio_wait_stream() {
-    python3 - "$1" "$2" <<'PY'
+    radio_wait_streams "$2" "$1"
+}
+
+# radio_wait_streams SECONDS URL...: waits until every address answers 200
+# with audio bytes, up to SECONDS in all; 1, naming the ones that did not,
+# when some never did
+radio_wait_streams() {
+    python3 - "$@" <<'PY'
 import sys, time, urllib.request
-url, end = sys.argv[1], time.monotonic() + float(sys.argv[2])
-while time.monotonic() < end:
-    try:
-        with urllib.request.urlopen(url, timeout=2) as r:
-            if r.status == 200 and len(r.read(4096)) > 0:
-                sys.exit(0)
-    except Exception:
-        pass
+end, left = time.monotonic() + float(sys.argv[1]), list(sys.argv[2:])
+while left:
+    for url in list(left):
+        try:
+            with urllib.request.urlopen(url, timeout=2) as r:
+                if r.status == 200 and len(r.read(4096)) > 0:
+                    left.remove(url)
+        except Exception:
+            pass
+    if not left:
+        break
+    if time.monotonic() >= end:
+        print("not live:", *left, file=sys.stderr)
+        sys.exit(1)
     time.sleep(0.2)
-sys.exit(1)
 PY
 }
 

@@ -173,6 +173,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(st.ready()) << st.why;
+        ASSERT_TRUE(st.mounts_live()) << "a mount of Icecast2 does not play";
         dk_test_allegro();
         sys_sound_start();
         radio_shutdown();

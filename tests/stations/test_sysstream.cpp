@@ -24,6 +24,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(st.ready()) << st.why;
+        ASSERT_TRUE(st.mounts_live()) << "a mount of Icecast2 does not play";
         dk_start_output();
     }
 
