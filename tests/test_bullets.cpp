@@ -117,32 +117,27 @@ Firing
 TEST(BulletFire, GunShotFromRestLeavesAlongTheHeading)
 {
     open_air_world();
-    for (unsigned seed = 1; seed <= 60; seed++)
+    // the recoil's particle takes three draws, then the x factor, the y
+    // factor and the growth: vx = 15 x (70 + rx % 30) / 100, the blast
+    // grows by 4 + rs % 3 (worked out from glibc's rand() by hand)
+    const struct { unsigned seed; double vx, ex_speed; } shots[] = {
+        {1, 14.25, 5}, {2, 11.25, 4}, {3, 10.5, 5}, {30, 10.65, 4}, {60, 12.75, 4},
+    };
+    for (const auto &shot : shots)
     {
-        SCOPED_TRACE(seed);
+        SCOPED_TRACE(shot.seed);
         dk_clear_combat_tables();
         dk_reset_player(5000, 300);
-        srand(seed);
+        srand(shot.seed);
         shoot_bullet_MGUN(player);
         const Bullet &b = BULLETS[0];
-
-        // recoil (one particle: three draws), then x factor, y factor, growth
-        srand(seed);
-        for (int k = 0; k < 3; k++)
-            rand();
-        int rx = rand(), ry = rand(), rs = rand();
-        (void)ry;
 
         ASSERT_TRUE(b.alive);
         EXPECT_EQ(b.px, 5000.0);
         EXPECT_EQ(b.py, 300.0);
-        EXPECT_DOUBLE_EQ(b.vx, 15.0 * (rx % 30 + 70) / 100);
-        EXPECT_GE(b.vx, 10.5);
-        EXPECT_LE(b.vx, 14.85);
+        EXPECT_DOUBLE_EQ(b.vx, shot.vx);
         EXPECT_EQ(b.vy, 0.0);
-        EXPECT_EQ(b.ex_speed, rs % 3 + 4);
-        EXPECT_GE(b.ex_speed, 4.0);
-        EXPECT_LE(b.ex_speed, 6.0);
+        EXPECT_EQ(b.ex_speed, shot.ex_speed);
         EXPECT_EQ(b.owner, &player);
         EXPECT_EQ(b.gtype, 0);
         EXPECT_EQ(b.damtype, 2);
@@ -160,15 +155,11 @@ TEST(BulletFire, GunShotAddsTheAircraftVelocityWithOneFactorPerAxis)
     player.angle = kPi / 4;
     player.vx = 2;
     player.vy = -1;
-    srand(77);
+    srand(77); // factors 92 % across, 83 % down (worked out by hand)
     shoot_bullet_MGUN(player);
-    srand(77);
-    for (int k = 0; k < 3; k++)
-        rand();
-    int rx = rand(), ry = rand();
     const Bullet &b = BULLETS[0];
-    EXPECT_DOUBLE_EQ(b.vx, 2 + std::cos(kPi / 4) * 15 * (rx % 30 + 70) / 100);
-    EXPECT_DOUBLE_EQ(b.vy, -1 + std::sin(kPi / 4) * 15 * (ry % 30 + 70) / 100);
+    EXPECT_DOUBLE_EQ(b.vx, 11.758073580374356);
+    EXPECT_DOUBLE_EQ(b.vy, 7.8034794257725153);
 }
 
 TEST(BulletFire, GunDamageFollowsThePriceOfAShot)

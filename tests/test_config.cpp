@@ -48,6 +48,23 @@ TEST(ReadUncommented, OnlyTwoSlashesAtTheVeryStartMakeAComment)
     EXPECT_EQ(s.next(), "last");
 }
 
+// a byte-order mark some editors write first: skipped, so a count on the
+// first line reads as the count (and only a mark at the very start is)
+TEST(ReadUncommented, AByteOrderMarkBeforeTheFirstLineIsSkipped)
+{
+    TextStream s("\xEF\xBB\xBF" "6\n\xEF\xBB\xBFx\n");
+    std::string first = s.next();
+    EXPECT_EQ(first, "6");
+    EXPECT_EQ(line_int(first), 6);
+    EXPECT_EQ(s.next(), "\xEF\xBB\xBFx");
+    TextStream comment("\xEF\xBB\xBF// a comment first\n7\n");
+    EXPECT_EQ(comment.next(), "7");
+    TextStream shorter("\xEF\xBB");
+    EXPECT_EQ(shorter.next(), "\xEF\xBB");
+    TextStream empty("");
+    EXPECT_EQ(empty.next(), "");
+}
+
 TEST(ReadUncommented, CrLfEndingsAreNotPartOfTheLine)
 {
     TextStream s("// c\r\n12\r\n\r\nabc\r\n");

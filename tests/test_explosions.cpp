@@ -329,9 +329,18 @@ TEST(ExplosionMapEdge, CratersStopAtTheEndOfTheTables)
 {
     const int last = TERRAIN_COLUMNS - 1; // 263167
     dk_combat_world(600, 0);
+    GROUND[0] = 601;
+    CEIL[0] = 1;
+    std::vector<unsigned char> around = dk_world_bytes_except({"GROUND", "CEIL", "EXPLOSIONS"});
     blast_at(last + 0.5, 595, 30, 100, 1);
     manage_explosions();
     EXPECT_EQ(GROUND[last], 625);
+    EXPECT_EQ(CEIL[last], 0);
+    // nothing past either table's end was written: not the other table's
+    // first column, nor any other global of the world
+    EXPECT_EQ(GROUND[0], 601);
+    EXPECT_EQ(CEIL[0], 1);
+    EXPECT_TRUE(dk_world_bytes_except({"GROUND", "CEIL", "EXPLOSIONS"}) == around);
     EXPECT_EQ(GROUND[last - 29], (short)(595 + std::sqrt(900.0 - 29 * 29)));
     EXPECT_EQ(GROUND[last - 31], 600);
 

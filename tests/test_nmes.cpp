@@ -451,8 +451,12 @@ TEST_F(GnmeFiles, FullTableOrSlotOutsideTheTableWritesNothing)
     std::fflush(stdout);
     EXPECT_NE(testing::internal::GetCapturedStdout().find("Enemie overload error"), std::string::npos);
 
+    // a slot past the table writes nothing anywhere: not the slots, not the
+    // text events or any other global beside the table
+    std::vector<unsigned char> world = dk_world_bytes_except({});
     for (int index : {100, 101, 1000, INT_MAX})
         create_genemy_game("tst", 5000, 1, index);
+    EXPECT_TRUE(dk_world_bytes_except({}) == world);
 
     for (int i = 0; i < MAX_GNMES; i++)
     {
@@ -631,6 +635,24 @@ TEST(GnmeTurret, ArcLimitsWithTheSnapOvershoot)
     EXPECT_DOUBLE_EQ(t.turret_angle, -5 * PI / 6 + 0.02);
 }
 
+// the snap takes only a destination strictly nearer than one step: one a
+// whole step away is stepped toward, and the arc holds the barrel
+TEST(GnmeTurret, ADestinationAWholeStepAwayIsSteppedTowardWithinTheArc)
+{
+    TURRET t{};
+    t.turret_middle_angle = 0;
+    t.turret_freedom = 1.0;
+    t.turret_speed = 0.25;
+    t.turret_angle = 1.0; // on the arc's upper edge
+    EXPECT_EQ(rotate_turret2(t, 1.25), 0);
+    EXPECT_EQ(t.turret_angle, 1.0);
+    t.turret_angle = 0.5;
+    EXPECT_EQ(rotate_turret2(t, 0.25), 0);
+    EXPECT_EQ(t.turret_angle, 0.25);
+    EXPECT_EQ(rotate_turret2(t, 0.125), 1); // nearer than a step: snapped
+    EXPECT_EQ(t.turret_angle, 0.125);
+}
+
 TURRET gun(double angle, double bspeed, double se, double ae, double he)
 {
     TURRET t{};
@@ -667,45 +689,44 @@ Bullet fire_once(TURRET &t, double x, double y, double target_y)
     return Bullet{};
 }
 
-// the error draw as the turret makes it: nothing drawn for a spread below 0.01
-int model_error(double spread)
-{
-    int n = (int)(spread * 100);
-    if (n < 1)
-        return 0;
-    int a = rand() % n;
-    int b = rand() % n;
-    return (a - b) / 100;
-}
-
+// The errors come in the order speed, angle, fuse height, each the
+// difference of two draws modulo its spread x 100, over 100 and truncated:
+// a whole number.  Seeds picked so that each error is seen at work; the
+// expected shells were worked out from glibc's rand() by hand, apart from
+// the code.
 TEST(GnmeTurret, ErrorDrawsComeSpeedAngleHeightInOrder)
 {
     reset_world();
     struct Case
     {
         double se, ae, he;
+        unsigned seed;
+        double vx, vy, target_height;
+        int draws;
     } cases[] = {
-        {3.0, 2.0, 50}, {2.5, 1.5, 25}, {0, 1.5, 0}, {0.005, 3.0, 0.009}, {-1.0, 0, 40}, {0.01, 0.01, 0.01},
+        {3.0, 2.0, 50, 3, 1.8724918003721114, 6.744907297920351, 265, 6},      // se 1, ae 1, he -35
+        {3.0, 2.0, 50, 5, 6.6873554238792421, 2.068641446629377, 336, 6},      // se 1, ae 0, he 36
+        {2.5, 1.5, 25, 2, 4.7766824456280297, 1.4776010333066978, 291, 6},     // se -1, ae 0, he -9
+        {0, 1.5, 0, 14, 1.604992971747524, 5.7813491125031575, 300, 2},        // se 0, ae 1, he 0
+        {0.005, 3.0, 0.009, 12, -3.9976561276789448, 4.4742312730603215, 300, 2}, // se 0, ae 2, he 0
+        {-1.0, 0, 40, 4, 5.7320189347536363, 1.7731212399680372, 322, 2},      // se 0, ae 0, he 22
+        {0.01, 0.01, 0.01, 1, 5.7320189347536363, 1.7731212399680372, 300, 6}, // se 0, ae 0, he 0
     };
     for (const Case &c : cases)
     {
-        for (unsigned seed = 1; seed < 40; seed++)
-        {
-            SCOPED_TRACE(testing::Message() << c.se << " " << c.ae << " " << c.he << " seed " << seed);
-            srand(seed);
-            int se = model_error(c.se);
-            int ae = model_error(c.ae);
-            int he = model_error(c.he);
-            int next = rand();
+        SCOPED_TRACE(testing::Message() << c.se << " " << c.ae << " " << c.he << " seed " << c.seed);
+        srand(c.seed);
+        for (int k = 0; k < c.draws; k++)
+            rand();
+        int next = rand();
 
-            srand(seed);
-            TURRET t = gun(0.3, 6, c.se, c.ae, c.he);
-            Bullet b = fire_once(t, 1000, 500, 300); // muzzle at y 484, aim 184 above
-            EXPECT_DOUBLE_EQ(b.vx, std::cos(0.3 + ae) * (6 + se));
-            EXPECT_DOUBLE_EQ(b.vy, std::sin(0.3 + ae) * (6 + se));
-            EXPECT_DOUBLE_EQ(b.target_height, 300 + he);
-            EXPECT_EQ(rand(), next); // no draw more, none less
-        }
+        srand(c.seed);
+        TURRET t = gun(0.3, 6, c.se, c.ae, c.he);
+        Bullet b = fire_once(t, 1000, 500, 300); // muzzle at y 484, aim 184 above
+        EXPECT_DOUBLE_EQ(b.vx, c.vx);
+        EXPECT_DOUBLE_EQ(b.vy, c.vy);
+        EXPECT_DOUBLE_EQ(b.target_height, c.target_height);
+        EXPECT_EQ(rand(), next); // no draw more, none less
     }
 
     TURRET t = gun(0.3, 6, 0.5, 0.5, 0.5);

@@ -141,6 +141,8 @@ TEST(DkFile, ReadWholeFileAndItsRefusals)
 
 TEST(DkFile, ReplaceIsAllOrNothing)
 {
+    // a folder of its own, emptied: what an earlier run left cannot count
+    fs::remove_all("dkreplace");
     fs::create_directories("dkreplace");
     dk_write_file("dkreplace/a.bin", "old");
     std::string why;

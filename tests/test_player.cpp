@@ -236,6 +236,25 @@ TEST_F(PlayerTest, CameraFollowsOneFrameLateInWholePixels)
     EXPECT_EQ(CAMERA_RATE, 0);
 }
 
+// one step of the rate toward the target, none at it; a step past the
+// target comes back in the same call
+TEST_F(PlayerTest, CameraFollowStepsTowardItsTargetAndRestsOnIt)
+{
+    struct Case { int position, target, rate, after; };
+    const Case cases[] = {
+        {100, 100, 5, 100}, {100, 120, 5, 105}, {100, 80, 5, 95},
+        {100, 102, 5, 105}, {100, 98, 5, 100},  {100, 100, 0, 100},
+    };
+    for (const Case &c : cases)
+    {
+        CAMERA_POSITION = c.position;
+        CAMERA_TARGET = c.target;
+        CAMERA_RATE = c.rate;
+        camera_follow();
+        EXPECT_EQ(CAMERA_POSITION, c.after) << c.position << " to " << c.target << " by " << c.rate;
+    }
+}
+
 TEST_F(PlayerTest, KeypadNudgesCamera)
 {
     CAMERA_POSITION = 300;

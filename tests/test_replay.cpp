@@ -9,7 +9,9 @@
 
 #include <zlib.h>
 
+#include "game/bullets.h"
 #include "game/camp.h"
+#include "game/explosions.h"
 #include "game/player.h"
 #include "game/replay.h"
 #include "nmes.h"
@@ -156,9 +158,17 @@ TEST(ReplayFile, WellSealedButHostileFieldsAreRefused)
     b[first_run] = (unsigned char)((1 << REPLAY_ESCAPE_BIT) & 0xff); // Escape on the first frame, frames after it
     b[first_run + 1] = (1 << REPLAY_ESCAPE_BIT) >> 8;
     refused(b, "frames after Escape");
-    b = good;
-    put32(b, after_folder + 4 * 2, 0xffffffffu); // grey step -1
-    refused(b, "drawing settings");
+    // the drawing settings the game itself accepts: grey step 0..255,
+    // jitters 1..1000 (a jitter is a divisor)
+    const struct { int field; uint32_t value; } settings[] = {
+        {2, 0xffffffffu}, {2, 256}, {3, 0}, {3, 1001}, {4, 0}, {4, 1001}};
+    for (const auto &bad : settings)
+    {
+        b = good;
+        put32(b, after_folder + 4 * bad.field, bad.value);
+        EXPECT_NE(refused(b, "drawing settings").find("drawing settings"), std::string::npos)
+            << bad.field << " " << bad.value;
+    }
     b = good;
     put32(b, 4, 2);
     EXPECT_NE(refused(b, "another version").find("version"), std::string::npos);
@@ -232,6 +242,27 @@ TEST_F(ReplayPlay, TwoRunsOfOneReplayAgreeAtEveryHundredthFrame)
     // the world did change from one hundred frames to the next
     for (size_t i = 1; i < first.size(); i++)
         EXPECT_NE(first[i], first[i - 1]);
+}
+
+// Nothing of one play reaches the next: a blast still growing and a bomb
+// key held when the last play ended are gone, so the first press of the
+// next play drops its bomb.
+TEST_F(ReplayPlay, EachPlayStartsWithNoBlastAndNoKeyHeldFromTheLast)
+{
+    Replay r = doodle(7);
+    std::string why;
+    ASSERT_EQ(replay_begin(r, &why), 0) << why;
+    const PlayCmd bomb{1 << CMD_BOMB};
+    ASSERT_TRUE(replay_frame(bomb));
+    explode(player.px + 300, player.py, 40, 1, 0, 0);
+    ASSERT_EQ(replay_begin(r, &why), 0) << why;
+    for (const Explosion &e : EXPLOSIONS)
+        ASSERT_FALSE(e.alive);
+    ASSERT_TRUE(replay_frame(bomb));
+    int shots = 0;
+    for (const Bullet &b : BULLETS)
+        shots += b.alive;
+    EXPECT_EQ(shots, 1);
 }
 
 TEST_F(ReplayPlay, AnotherSeedPlaysAnotherGame)

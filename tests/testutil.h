@@ -5,12 +5,15 @@
 
 #include <allegro.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "drawing/camera.h"
 #include "drawing/drelkdraw.h"
@@ -87,6 +90,22 @@ inline void dk_reset_world()
     kill_all_GNMEs(); // as a mission load does
     clear_to_color(BACKBUFFER, dk_white());
     clear_to_color(BACKBUFFER2, dk_white());
+}
+
+// every byte of every global of the world table but those named: what a
+// write past the end of one table would change in its neighbours
+inline std::vector<unsigned char> dk_world_bytes_except(std::initializer_list<std::string> names)
+{
+    std::vector<unsigned char> bytes;
+    for (const WorldTable *t : {&WORLD_CORE, &WORLD})
+        for (int i = 0; i < t->count; i++)
+        {
+            const WorldPart &p = t->part[i];
+            if (!p.at || std::find(names.begin(), names.end(), p.name) != names.end())
+                continue;
+            bytes.insert(bytes.end(), (unsigned char *)p.at, (unsigned char *)p.at + p.size);
+        }
+    return bytes;
 }
 
 // number of pixels of bmp inside the rectangle that are not colour c

@@ -6,11 +6,25 @@
 #include "platform/sys.h"
 #include "wiredata/wiredata.h"
 
+// A UTF-8 byte-order mark (EF BB BF), which some editors put before the
+// first line of a text file, is no part of that line: skipped when the
+// stream stands at its very start.
+static void skip_byte_order_mark(FILE *stream)
+{
+    if (std::ftell(stream) != 0)
+        return;
+    unsigned char b[3];
+    if (std::fread(b, 1, 3, stream) == 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF)
+        return;
+    std::fseek(stream, 0, SEEK_SET); // and the end-of-file flag is cleared
+}
+
 // one line without its break (LF, or CR LF); sets eof when the stream ends
 // before a line break.  A line longer than 1023 characters gives its first
 // 1023, and the rest of the stream is dropped: later reads give empty text.
 static std::string read_line(FILE *stream)
 {
+    skip_byte_order_mark(stream);
     std::string line;
     int c;
     while ((c = std::fgetc(stream)) != EOF && c != '\n')

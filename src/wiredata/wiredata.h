@@ -59,6 +59,7 @@ struct Ship
 extern Ship player;
 
 // one line of at most 1023 characters, skipping lines that start with "//"
+// (and a UTF-8 byte-order mark before the first line)
 #define LINE_MAX_CHARS 1023
 std::string read_uncommented(FILE *stream);
 
