@@ -6,14 +6,34 @@
 # prefix the install goes into (cmake/layout.cmake): under /usr the Debian
 # games folders (/usr/games, /usr/share/games/davovaz), under any other
 # prefix bin/ and share/davovaz/.  Each program finds the data beside itself
-# in either layout (src/platform/sys.cpp).
+# in either layout (src/platform/sys.cpp).  Desktop entries, icons, the
+# metainfo and manual pages go to the usual share/ folders.
 #
 # The font: installed under /usr, fonts/test.ttf is a link to Debian's copy
 # of Humor Sans (package fonts-humor-sans, which the Debian package depends
 # on) and its licence text is not installed; under any other prefix the
 # source tree's copy is installed with its licence beside it.
 
+set(DK_DIST ${CMAKE_SOURCE_DIR}/dist)
 set(DK_SYSTEM_FONT /usr/share/fonts/truetype/humor-sans/Humor-Sans.ttf)
+
+# -------------------------------------------------------------- made files
+
+# the metainfo and the manual pages carry the version and its day
+configure_file(${DK_DIST}/davovaz.metainfo.xml.in ${DK_GENERATED}/${DK_APP_ID}.metainfo.xml @ONLY)
+set(DK_MAN_PAGES davovaz davovaz-editor davovaz-mapcheck)
+set(DK_MAN_GZ)
+foreach(page ${DK_MAN_PAGES})
+  configure_file(${DK_DIST}/man/${page}.6.in ${DK_GENERATED}/man/${page}.6 @ONLY)
+  # compressed as Debian wants them: best, and without a name or a time
+  add_custom_command(
+    OUTPUT ${DK_GENERATED}/man/${page}.6.gz
+    COMMAND gzip -9 -n -c ${DK_GENERATED}/man/${page}.6 > ${DK_GENERATED}/man/${page}.6.gz
+    DEPENDS ${DK_GENERATED}/man/${page}.6
+    COMMENT "Compressing the manual page ${page}(6)")
+  list(APPEND DK_MAN_GZ ${DK_GENERATED}/man/${page}.6.gz)
+endforeach()
+add_custom_target(manual_pages ALL DEPENDS ${DK_MAN_GZ})
 
 # -------------------------------------------------------------- install
 
@@ -54,6 +74,13 @@ else()
        \"${CMAKE_SOURCE_DIR}/data/fonts/test.ttf\" \"${CMAKE_SOURCE_DIR}/data/fonts/LICENSE-Humor-Sans.txt\")
 endif()")
 
+# the desktop: entries, icons, the metainfo, manual pages
+install(FILES ${DK_DIST}/davovaz.desktop ${DK_DIST}/davovaz-editor.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(DIRECTORY ${DK_DIST}/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+install(FILES ${DK_GENERATED}/${DK_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${DK_MAN_GZ} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+
 # -------------------------------------------------------------- tests
 
 if(DAVOVAZ_TESTS)
@@ -61,8 +88,16 @@ if(DAVOVAZ_TESTS)
   # the folders of a prefix
   add_test(NAME install_layout COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR}
            -P ${DK_INSTALL_TESTS}/layout.cmake)
-  # one version: --version of both programs
+  # the icons: made again, byte for byte
+  add_test(NAME install_icons COMMAND bash ${DK_INSTALL_TESTS}/icons.sh ${CMAKE_SOURCE_DIR})
+  # desktop-file-validate and appstreamcli validate
+  add_test(NAME install_desktop COMMAND bash ${DK_INSTALL_TESTS}/desktop.sh
+           ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
+  # the manual pages render without warnings
+  add_test(NAME install_manpages COMMAND bash ${DK_INSTALL_TESTS}/manpages.sh ${CMAKE_BINARY_DIR})
+  # one version: --version, the metainfo
   add_test(NAME install_version COMMAND bash ${DK_INSTALL_TESTS}/version.sh
            ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR} ${PROJECT_VERSION})
-  set_tests_properties(install_layout install_version PROPERTIES LABELS install)
+  set_tests_properties(install_layout install_icons install_desktop install_manpages install_version
+                       PROPERTIES LABELS install)
 endif()

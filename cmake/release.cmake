@@ -8,6 +8,13 @@
 # the day the version in project() was released (the metainfo's release)
 set(DK_RELEASE_DATE 2026-12-14)
 
+# The AppStream id and the web address of the project, where the metainfo's
+# screenshots are published (docs/ of the source tree).  The project has no
+# public address yet: .example marks the placeholder to replace.
+set(DK_APP_ID example.davovaz.Davovaz)
+set(DK_HOMEPAGE https://davovaz.example)
+set(DK_SCREENSHOTS_URL ${DK_HOMEPAGE}/docs)
+
 set(DK_GENERATED ${CMAKE_BINARY_DIR}/generated)
 configure_file(${CMAKE_SOURCE_DIR}/cmake/dkversion.h.in ${DK_GENERATED}/dkversion.h @ONLY)
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # One version everywhere: --version of both programs (without a display,
-# from any folder) says the version of project().
+# from any folder) and the metainfo's release say the version of project().
 #
 #   tests/install/version.sh BUILD_DIR SOURCE_DIR VERSION
 set -u
@@ -23,5 +23,13 @@ for pair in "game:davovaz $VERSION" "editor:davovaz-editor $VERSION"; do
     [ "$rc" = 0 ] || fail "$program --version: exit status $rc ($out)"
     [ "$out" = "$want" ] || fail "$program --version printed '$out', not '$want'"
 done
+
+release=$(python3 - "$BUILD_DIR"/generated/*.metainfo.xml <<'PY'
+import sys, xml.etree.ElementTree as ET
+rels = ET.parse(sys.argv[1]).getroot().findall("releases/release")
+print(rels[0].get("version") if rels else "")
+PY
+)
+[ "$release" = "$VERSION" ] || fail "the metainfo's newest release is '$release', not $VERSION"
 
 echo "version ok: $VERSION"
