@@ -1,4 +1,5 @@
-# install.cmake -- what `cmake --install` puts where, and the tests of it.
+# install.cmake -- what `cmake --install` and `cpack -G DEB` put where, and
+# the tests of it.
 #
 # Installed names are our own: the game (build target `game`) is `davovaz`,
 # the editor (`editor`) is `davovaz-editor`, the map checker (`mapcheck`) is
@@ -7,7 +8,7 @@
 # games folders (/usr/games, /usr/share/games/davovaz), under any other
 # prefix bin/ and share/davovaz/.  Each program finds the data beside itself
 # in either layout (src/platform/sys.cpp).  Desktop entries, icons, the
-# metainfo and manual pages go to the usual share/ folders.
+# metainfo, manual pages and the copyright go to the usual share/ folders.
 #
 # The font: installed under /usr, fonts/test.ttf is a link to Debian's copy
 # of Humor Sans (package fonts-humor-sans, which the Debian package depends
@@ -33,7 +34,13 @@ foreach(page ${DK_MAN_PAGES})
     COMMENT "Compressing the manual page ${page}(6)")
   list(APPEND DK_MAN_GZ ${DK_GENERATED}/man/${page}.6.gz)
 endforeach()
-add_custom_target(manual_pages ALL DEPENDS ${DK_MAN_GZ})
+# the changelog, as Debian names it for a package of its own upstream
+add_custom_command(
+  OUTPUT ${DK_GENERATED}/changelog.gz
+  COMMAND gzip -9 -n -c ${DK_DIST}/changelog > ${DK_GENERATED}/changelog.gz
+  DEPENDS ${DK_DIST}/changelog
+  COMMENT "Compressing the changelog")
+add_custom_target(manual_pages ALL DEPENDS ${DK_MAN_GZ} ${DK_GENERATED}/changelog.gz)
 
 # -------------------------------------------------------------- install
 
@@ -74,12 +81,45 @@ else()
        \"${CMAKE_SOURCE_DIR}/data/fonts/test.ttf\" \"${CMAKE_SOURCE_DIR}/data/fonts/LICENSE-Humor-Sans.txt\")
 endif()")
 
-# the desktop: entries, icons, the metainfo, manual pages
+# the desktop: entries, icons, the metainfo, manual pages, the copyright
+# and the changelog
 install(FILES ${DK_DIST}/davovaz.desktop ${DK_DIST}/davovaz-editor.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(DIRECTORY ${DK_DIST}/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 install(FILES ${DK_GENERATED}/${DK_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${DK_MAN_GZ} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${DK_DIST}/copyright ${DK_GENERATED}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# -------------------------------------------------------------- package
+
+# cpack -G DEB in the build folder: the install above under /usr (cpack
+# installs with DESTDIR, so the layout sees the prefix /usr), its library
+# dependencies computed from the programs by dpkg-shlibdeps
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME davovaz)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "${DK_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${DK_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "cave flying shooter drawn in trembling pencil strokes")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "A side-scrolling game whose every frame is drawn as trembling pencil strokes
+on white. You fly a small aircraft through a long cave, turn and thrust
+against gravity, bounce off the rock, and fight ground enemies with a machine
+gun and bombs that draw on one recovering energy store. Single missions, a
+campaign, internet radio under the sound effects, recorded replays, and a
+level editor with a map checker.")
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Debian's copy of the font; xmessage shows the game's messages, the
+# authorities' bundle checks HTTPS stations
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-humor-sans")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "x11-utils, ca-certificates")
+set(CPACK_SET_DESTDIR ON)
+set(CPACK_INSTALL_PREFIX /usr)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+include(CPack)
 
 # -------------------------------------------------------------- tests
 
@@ -95,9 +135,19 @@ if(DAVOVAZ_TESTS)
            ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
   # the manual pages render without warnings
   add_test(NAME install_manpages COMMAND bash ${DK_INSTALL_TESTS}/manpages.sh ${CMAKE_BINARY_DIR})
-  # one version: --version, the metainfo
+  # one version: --version, the metainfo, the changelog
   add_test(NAME install_version COMMAND bash ${DK_INSTALL_TESTS}/version.sh
            ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR} ${PROJECT_VERSION})
   set_tests_properties(install_layout install_icons install_desktop install_manpages install_version
                        PROPERTIES LABELS install)
+  # The Debian package, made once from this build (package_build), then
+  # its contents and a run of the unpacked game under Xvfb beside lintian
+  add_test(NAME package_build COMMAND bash ${DK_INSTALL_TESTS}/package_build.sh ${CMAKE_BINARY_DIR})
+  add_test(NAME package_contents_and_run COMMAND bash ${DK_INSTALL_TESTS}/package.sh
+           ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR} ${PROJECT_VERSION})
+  add_test(NAME package_lintian COMMAND bash ${DK_INSTALL_TESTS}/package_lintian.sh ${CMAKE_BINARY_DIR})
+  set_tests_properties(package_build PROPERTIES FIXTURES_SETUP davovaz_deb LABELS package
+                       TIMEOUT 300 COST 200)
+  set_tests_properties(package_contents_and_run package_lintian PROPERTIES
+                       FIXTURES_REQUIRED davovaz_deb LABELS package TIMEOUT 300 COST 100)
 endif()

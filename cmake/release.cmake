@@ -15,6 +15,9 @@ set(DK_APP_ID example.davovaz.Davovaz)
 set(DK_HOMEPAGE https://davovaz.example)
 set(DK_SCREENSHOTS_URL ${DK_HOMEPAGE}/docs)
 
+# who answers for the Debian package
+set(DK_MAINTAINER "Davovaz maintainers <maintainers@users.noreply.c-seed-eb227535.example>")
+
 set(DK_GENERATED ${CMAKE_BINARY_DIR}/generated)
 configure_file(${CMAKE_SOURCE_DIR}/cmake/dkversion.h.in ${DK_GENERATED}/dkversion.h @ONLY)
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # One version everywhere: --version of both programs (without a display,
-# from any folder) and the metainfo's release say the version of project().
+# from any folder), the metainfo's release and the changelog's latest entry
+# all say the version of project().
 #
 #   tests/install/version.sh BUILD_DIR SOURCE_DIR VERSION
 set -u
@@ -32,4 +33,6 @@ PY
 )
 [ "$release" = "$VERSION" ] || fail "the metainfo's newest release is '$release', not $VERSION"
 
+logged=$(dpkg-parsechangelog -l "$SOURCE_DIR/dist/changelog" -S Version)
+[ "$logged" = "$VERSION" ] || fail "dist/changelog's latest entry is $logged, not $VERSION"
 echo "version ok: $VERSION"
