@@ -141,13 +141,14 @@ if(DAVOVAZ_TESTS)
   set_tests_properties(install_layout install_icons install_desktop install_manpages install_version
                        PROPERTIES LABELS install)
   # The Debian package, made once from this build (package_build), then
-  # its contents and a run of the unpacked game under Xvfb beside lintian
+  # its contents and a run of the unpacked game under Xvfb beside lintian.
+  # The two wait for the package, so all three are started among the first.
   add_test(NAME package_build COMMAND bash ${DK_INSTALL_TESTS}/package_build.sh ${CMAKE_BINARY_DIR})
   add_test(NAME package_contents_and_run COMMAND bash ${DK_INSTALL_TESTS}/package.sh
            ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR} ${PROJECT_VERSION})
   add_test(NAME package_lintian COMMAND bash ${DK_INSTALL_TESTS}/package_lintian.sh ${CMAKE_BINARY_DIR})
   set_tests_properties(package_build PROPERTIES FIXTURES_SETUP davovaz_deb LABELS package
-                       TIMEOUT 300 COST 200)
+                       TIMEOUT 300 COST 800)
   set_tests_properties(package_contents_and_run package_lintian PROPERTIES
-                       FIXTURES_REQUIRED davovaz_deb LABELS package TIMEOUT 300 COST 100)
+                       FIXTURES_REQUIRED davovaz_deb LABELS package TIMEOUT 300 COST 700)
 endif()
