@@ -25,9 +25,12 @@ play_from() {
     enter_play
 }
 
-# named by the environment: the scratch data, whose map is the flat cave
+# named by the environment: the scratch data, whose map is the flat cave.
+# Play has been seen (enter_play); the aircraft starts high above the
+# floor and may already have landed hard on it, which shortens the hull
+# gauge that in_play looks for: the floor alone tells the map.
 floor=0
-flat_floor() { in_play && floor=$(ask band "$SHOT" 596 612) && [ "$floor" -ge 1000 ]; }
+flat_floor() { look && floor=$(ask band "$SHOT" 596 612) && [ "$floor" -ge 1000 ]; }
 DAVOVAZ_DATA="$WORK/data" play_from "$BUILD_DIR/game" "$WORK/elsewhere"
 wait_for 30 flat_floor || fail "DAVOVAZ_DATA: not the flat cave of the scratch data ($floor columns of floor)"
 leave_game
