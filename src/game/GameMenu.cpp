@@ -12,6 +12,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "dkversion.h"
 #include "drawing/camera.h"
 #include "drawing/drelkdraw.h"
 #include "game/camp.h"
@@ -167,7 +168,7 @@ void draw_menu(BITMAP *bmp)
     manage_GNMEs(bmp);
     manage_tevents(bmp);
 
-    center_drelk_text(bmp, DKFONT, "Davovaz 0.9", SCREEN_W_PX / 2, 20);
+    center_drelk_text(bmp, DKFONT, "Davovaz " DK_VERSION, SCREEN_W_PX / 2, 20);
     center_drelk_text(bmp, DKFONTSM, "drawn and coded by hand, one pencil stroke at a time",
                       (int)(SCREEN_W_PX * 2.0 / 3.0), 60);
     draw_radio_label(bmp);

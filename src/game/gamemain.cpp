@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "dkversion.h"
 #include "drawing/camera.h"
 #include "drawing/drelkdraw.h"
 #include "game/camp.h"
@@ -300,6 +301,11 @@ int game_main(int argc, char **argv)
     auto from_start = [&](const char *p) { return (started / p).string(); };
     bool recording = argc == 4 && !strcmp(argv[1], "--record");
     bool replaying = argc == 3 && !strcmp(argv[1], "--replay");
+    if (argc == 2 && !strcmp(argv[1], "--version"))
+    {
+        printf("davovaz %s\n", DK_VERSION);
+        return 0;
+    }
     if (argc > 1 && !recording && !replaying)
     {
         fprintf(stderr, "usage: game [--record FILE MISSION_FOLDER | --replay FILE]\n");
