@@ -59,6 +59,7 @@ GAME_PART(PROGRAM, randx, 0, 0)
 GAME_PART(PROGRAM, randy, 0, 0)
 GAME_PART(PROGRAM, tdir, 0, 0)
 GAME_PART(PROGRAM, BUTTONS_ARMED, 0, 0)
+GAME_PART(PROGRAM, title_clock, 0, 0)
 // the mission under way, the campaign it belongs to, the lists found
 GAME_PART(PROGRAM, BRIEFING, 0, 0)
 GAME_PART(PROGRAM, DEBRIEFING, 0, 0)

@@ -45,9 +45,11 @@ struct Menu : ::testing::Test
 {
     fs::path before;
     int (*game_keys)(void) = nullptr;
+    long (*game_clock)(void) = nullptr;
     void SetUp() override
     {
         dk_reset_world();
+        game_clock = title_clock;
         game_keys = briefing_key_waiting;
         briefing_key_waiting = key_at_once;
         page_pass_hook = wipe_at_once;
@@ -72,6 +74,7 @@ struct Menu : ::testing::Test
         fs::current_path(before);
         briefing_key_waiting = game_keys;
         page_pass_hook = nullptr;
+        title_clock = game_clock;
         for (int k = 0; k < KEY_MAX; k++)
             key[k] = 0;
         mouse_b = 0;
@@ -501,4 +504,62 @@ TEST_F(Menu, ShippedTextsFitTheirPages)
     EXPECT_GE(pages, 18); // the campaign's six missions and three maps, two pages each
     EXPECT_GT(texts, 100);
 }
+// The title screens, with a clock that moves a second a pass: the logo
+// page and the title page each stand whole for four passes before their
+// wipe, and one more, the wipe's first step, whose line stands just off the
+// page's right edge; once shown they are not shown again.
+BITMAP *logo_page, *title_page;
+int title_passes, logo_seen, title_seen;
+
+long title_passes_as_seconds()
+{
+    return title_passes;
+}
+
+bool same_page(BITMAP *a, BITMAP *b)
+{
+    for (int y = 0; y < SCREEN_H_PX; y++)
+        if (memcmp(a->line[y], b->line[y], SCREEN_W_PX) != 0)
+            return false;
+    return true;
+}
+
+// sees the page the pass before composed
+void title_pass()
+{
+    clear_step = 256; // a wipe in five passes
+    logo_seen += same_page(BACKBUFFER, logo_page);
+    title_seen += same_page(BACKBUFFER, title_page);
+    title_passes++;
+}
+
+TEST_F(Menu, TitleScreensStandFourSecondsEach)
+{
+    // no logo outlines in the test's folder: the logo page is its text
+    logo_page = create_bitmap(SCREEN_W_PX, SCREEN_H_PX);
+    clear_to_color(logo_page, dk_white());
+    draw_title_texts(logo_page, TITLE_LOGO);
+    title_page = create_bitmap(SCREEN_W_PX, SCREEN_H_PX);
+    clear_to_color(title_page, dk_white());
+    draw_title_texts(title_page, TITLE_PAGE);
+    ASSERT_FALSE(same_page(logo_page, title_page));
+
+    title_passes = logo_seen = title_seen = 0;
+    title_clock = title_passes_as_seconds;
+    page_pass_hook = title_pass;
+    INTRO_PLAYED = false;
+    key[KEY_2] = 1; // out of the menu at its first frame
+    Main_Intro(0);
+    EXPECT_EQ(logo_seen, 5);
+    EXPECT_EQ(title_seen, 5);
+    EXPECT_LT(title_passes, 30); // each wipe in about five passes
+    EXPECT_TRUE(INTRO_PLAYED);
+
+    title_passes = 0;
+    Main_Intro(0);
+    EXPECT_EQ(title_passes, 0);
+    destroy_bitmap(logo_page);
+    destroy_bitmap(title_page);
+}
+
 } // namespace

@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 
 #include "drawing/camera.h"
 #include "drawing/drelkdraw.h"
@@ -32,6 +31,7 @@ bool INTRO_PLAYED;
 int randx, randy;
 int tdir;
 bool BUTTONS_ARMED;
+long (*title_clock)(void) = sys_calendar_seconds;
 
 #define LOGO_SHAPES 10
 #define TITLE_SECONDS 4 // each title screen stands this long before its wipe
@@ -285,15 +285,17 @@ static bool title_skipped()
 // the next.  Key 1 skips both.
 static void title_screens(const Shape logo[LOGO_SHAPES])
 {
-    time_t until = time(nullptr) + TITLE_SECONDS;
+    long until = title_clock() + TITLE_SECONDS;
     while (!title_skipped())
     {
         pace_frame();
+        if (page_pass_hook)
+            page_pass_hook();
         clear_both_pages();
         for (int i = 0; i < LOGO_SHAPES; i++)
             drelk_shape_inv(BACKBUFFER, logo[i], SCREEN_W_PX / 2, SCREEN_H_PX / 2);
         draw_title_texts(BACKBUFFER, TITLE_LOGO);
-        if (time(nullptr) > until)
+        if (title_clock() > until)
         {
             draw_title_texts(BACKBUFFER2, TITLE_PAGE);
             if (drelk_clear(BACKBUFFER, BACKBUFFER2))
@@ -302,13 +304,15 @@ static void title_screens(const Shape logo[LOGO_SHAPES])
         show_page(BACKBUFFER);
     }
 
-    until = time(nullptr) + TITLE_SECONDS;
+    until = title_clock() + TITLE_SECONDS;
     while (!title_skipped())
     {
         pace_frame();
+        if (page_pass_hook)
+            page_pass_hook();
         clear_both_pages();
         draw_title_texts(BACKBUFFER, TITLE_PAGE);
-        if (time(nullptr) > until)
+        if (title_clock() > until)
         {
             draw_title_texts(BACKBUFFER2, TITLE_BANNER);
             if (drelk_clear(BACKBUFFER, BACKBUFFER2))

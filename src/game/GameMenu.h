@@ -42,6 +42,10 @@ extern const TitleText TITLE_TEXT[TITLE_TEXTS];
 // the texts of one screen, hand-drawn
 void draw_title_texts(BITMAP *bmp, int screen);
 
+// the calendar seconds the title screens stand by (sys_calendar_seconds;
+// the tests give their own)
+extern long (*title_clock)(void);
+
 // a button centred on (x, y); 1 while the left mouse button is held on it
 int drelk_button(BITMAP *bmp, int x, int y, const char *string);
 
