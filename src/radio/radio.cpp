@@ -92,6 +92,52 @@ static bool valid_utf8(const unsigned char *s)
     return true;
 }
 
+// the code point of the valid UTF-8 character of n bytes at s
+static uint32_t utf8_decode(const unsigned char *s, int n)
+{
+    static const unsigned char lead[5] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+    uint32_t c = s[0] & lead[n];
+    for (int i = 1; i < n; i++)
+        c = c << 6 | (s[i] & 0x3F);
+    return c;
+}
+
+// c as UTF-8 into out; its length
+static int utf8_encode(uint32_t c, unsigned char *out)
+{
+    if (c < 0x80)
+        return out[0] = (unsigned char)c, 1;
+    int n = c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+    for (int i = n - 1; i > 0; i--, c >>= 6)
+        out[i] = (unsigned char)(0x80 | (c & 0x3F));
+    out[0] = (unsigned char)((0xF00 >> n) | c);
+    return n;
+}
+
+// what is never drawn: the controls, the format characters, the line and
+// paragraph separators, the surrogates and the noncharacters U+FDD0 to
+// U+FDEF (the last two code points of each plane are noncharacters too)
+static const struct
+{
+    uint32_t first, last;
+} UNPRINTABLE[] = {
+    {0x0000, 0x001F},   {0x007F, 0x009F},   {0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},
+    {0x06DD, 0x06DD},   {0x070F, 0x070F},   {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x180E, 0x180E},
+    {0x200B, 0x200F},   {0x2028, 0x202E},   {0x2060, 0x2064},   {0x2066, 0x206F},   {0xD800, 0xDFFF},
+    {0xFDD0, 0xFDEF},   {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD}, {0x110CD, 0x110CD},
+    {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001}, {0xE0020, 0xE007F},
+};
+
+bool radio_printable(uint32_t c)
+{
+    if (c > 0x10FFFF || (c & 0xFFFE) == 0xFFFE)
+        return false;
+    for (const auto &r : UNPRINTABLE)
+        if (c >= r.first && c <= r.last)
+            return false;
+    return true;
+}
+
 bool radio_name_from_tags(const char *tags, char *name, int size)
 {
     static const char key[] = "icy-name:";
@@ -102,26 +148,16 @@ bool radio_name_from_tags(const char *tags, char *name, int size)
     if (!found || size <= 0)
         return false;
 
+    // UTF-8 as it is, or else Latin-1, whose bytes are their code points
     bool utf8 = valid_utf8(found);
     int at = 0;
     for (const unsigned char *s = found; *s;)
     {
+        int len = utf8 ? utf8_char(s) : 1;
+        uint32_t code = utf8 ? utf8_decode(s, len) : *s;
+        s += len;
         unsigned char c[4];
-        int n;
-        if (utf8)
-        {
-            n = utf8_char(s);
-            memcpy(c, s, n);
-            s += n;
-        }
-        else if (*s < 0x80)
-            c[0] = *s++, n = 1;
-        else if (*s < 0xA0)
-            c[0] = ' ', s++, n = 1; // Latin-1 has no characters there
-        else
-            c[0] = (unsigned char)(0xC0 | (*s >> 6)), c[1] = (unsigned char)(0x80 | (*s & 0x3F)), s++, n = 2;
-        if (n == 1 && (c[0] < 0x20 || c[0] == 0x7F))
-            c[0] = ' ';
+        int n = radio_printable(code) ? utf8_encode(code, c) : (c[0] = ' ', 1);
         if (at + n > size - 1)
             break;
         memcpy(name + at, c, n);

@@ -88,9 +88,18 @@ uint32_t radio_buffer_percent(uint32_t size, uint32_t downloaded, uint32_t playe
 // Walks header lines (consecutive zero-terminated texts ended by an empty
 // one) and copies the text after the last "icy-name:" into name (size
 // bytes), as UTF-8: a name that is not valid UTF-8 is read as Latin-1,
-// control characters become blanks, and the copy is cut on a character
-// boundary.  False, and name untouched, when there is none.
+// every character that is not printable becomes a blank (see
+// radio_printable), and the copy is cut on a character boundary.  False,
+// and name untouched, when there is none.  The station's name is the one
+// text from outside that reaches the radio line.
 bool radio_name_from_tags(const char *tags, char *name, int size);
+
+// Whether a character (a code point) may be drawn: not a control (C0,
+// DEL, C1), a format character (among them the bidirectional embeddings,
+// overrides, isolates and marks, zero-width characters, the byte-order
+// mark, tags), a line or paragraph separator, a surrogate or a
+// noncharacter.
+bool radio_printable(uint32_t c);
 
 // The text on show while the station opening as thread id is still the
 // current one: copied whole into RADIO_NAME under the lock.  False, and

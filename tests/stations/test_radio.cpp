@@ -118,6 +118,47 @@ TEST(RadioTags, NamesComeOutAsUtf8CutOnACharacter)
     EXPECT_EQ(strlen(name), (size_t)RADIO_NAME_CHARS - 1);
 }
 
+// Only printable characters reach the radio line: controls (C1 ones
+// included, sent as valid UTF-8), format characters such as the
+// bidirectional overrides and isolates, separators and noncharacters each
+// become a blank; printable neighbours of theirs stay.
+TEST(RadioTags, OnlyPrintableCharactersReachTheLine)
+{
+    struct Case
+    {
+        const char *sent, *shown;
+    } cases[] = {
+        {"a\xc2\x85" "b\xc2\x9b" "c\xc2\x9f", "a b c "},                 // C1: NEL, CSI, APC
+        {"\xe2\x80\xae" "evil\xe2\x80\xac", " evil "},                  // right-to-left override, pop
+        {"x\xe2\x81\xa6" "y\xe2\x81\xa9" "z", "x y z"},                 // left-to-right isolate, pop
+        {"\xe2\x80\x8f" "\xe2\x80\x8e" "\xd8\x9c" "q", "   q"},         // marks: RLM, LRM, Arabic
+        {"a\xe2\x80\x8b" "b\xef\xbb\xbf" "c\xc2\xad" "d", "a b c d"},  // zero-width space, BOM, soft hyphen
+        {"1\xe2\x80\xa8" "2\xe2\x80\xa9" "3", "1 2 3"},                 // line, paragraph separators
+        {"\xef\xbf\xbe" "\xef\xb7\x90" "\xf3\xa0\x80\x81" "!", "   !"}, // noncharacters, a tag
+        // printable: a no-break space, per mille, the replacement
+        // character, an emoji, a combining accent
+        {"\xc2\xa0\xe2\x80\xb0\xef\xbf\xbd\xf0\x9f\x8e\xb5" "e\xcc\x81",
+         "\xc2\xa0\xe2\x80\xb0\xef\xbf\xbd\xf0\x9f\x8e\xb5" "e\xcc\x81"},
+        // Latin-1 names: its C1 range and its soft hyphen
+        {"Caf\xe9 \x9b\xad!", "Caf\xc3\xa9   !"},
+    };
+    for (const Case &c : cases)
+    {
+        char name[RADIO_NAME_CHARS];
+        ASSERT_TRUE(radio_name_from_tags(lines({std::string("icy-name:") + c.sent}).c_str(), name, sizeof name));
+        EXPECT_STREQ(name, c.shown) << c.sent;
+    }
+    // the bounds of the table and of the planes
+    EXPECT_TRUE(radio_printable(' '));
+    EXPECT_TRUE(radio_printable(0xA0));
+    EXPECT_FALSE(radio_printable(0x9F));
+    EXPECT_TRUE(radio_printable(0x2065));
+    EXPECT_TRUE(radio_printable(0xFFFD));
+    EXPECT_FALSE(radio_printable(0x1FFFF));
+    EXPECT_TRUE(radio_printable(0x1F3B5));
+    EXPECT_FALSE(radio_printable(0x110000));
+}
+
 // The opening thread writes the name while the menu copies it every frame:
 // each copy is one whole text, and only the current opening writes.
 TEST(RadioName, HandedOverWholeAndOnlyByTheCurrentOpening)
