@@ -6,8 +6,11 @@
 // in cthread before the thread starts.  A switch or the shutdown
 // supersedes it by changing cthread; from then on the thread's writes of
 // chan and RADIO_NAME, made under the lock only while cthread still holds
-// its id, never happen, and the stream it may still be opening belongs to
-// a layer that has been freed meanwhile, so that opening fails.
+// its id, never happen.  Its thread is tied to the stream layer's session
+// that its switch began, and every switch or shutdown frees the layer: the
+// stream it may still be opening is abandoned, and any later step of it
+// that would reach the network (the Windows Media fallback) fails at once,
+// so that a superseded station is never connected again.
 #include "radio/radio.h"
 
 #include <allegro.h>
@@ -36,11 +39,13 @@ char RADIO_STATION[URL_CHARS];
 bool RADIO_MUTED;
 void (*radio_message_hook)(const char *text);
 
-// one opening thread: its id and its own copy of the address
+// one opening thread: its id, the stream layer's session it belongs to,
+// and its own copy of the address
 struct RadioOpening
 {
     SysThread *thread;
     uint32_t id;
+    uint32_t session;
     char url[URL_CHARS];
 };
 
@@ -264,6 +269,7 @@ static void opening_body(void *arg)
     RadioOpening *o = (RadioOpening *)arg;
     sys_thread_name("radio-open");
     radio_self = o->id;
+    sys_stream_tie(o->session);
     OpenURL(o->url);
 }
 
@@ -297,6 +303,7 @@ static void open_station(const char *address)
     if (++LAST_OPENING == 0)
         LAST_OPENING = 1;
     o->id = LAST_OPENING;
+    o->session = sys_audio_session();
     copy_text(o->url, sizeof o->url, address);
     sys_lock();
     cthread = o->id;

@@ -54,6 +54,9 @@ extern "C" {
 
 Layer &LAYER = *new Layer;
 
+// the session the calling thread's openings are tied to; 0: none
+static thread_local uint32_t TIED;
+
 static int conn_cancel(void *opaque)
 {
     Conn *c = (Conn *)opaque;
@@ -333,7 +336,7 @@ static uint32_t create(const char *url, const char *format, const char *whitelis
     std::shared_ptr<Stream> s = std::make_shared<Stream>();
     {
         std::lock_guard<std::mutex> lk(LAYER.m);
-        if (!LAYER.running)
+        if (!LAYER.running || (TIED && TIED != LAYER.epoch.load()))
             return 0;
         s->epoch = LAYER.epoch.load();
         s->rate = LAYER.rate;
@@ -571,6 +574,16 @@ int sys_audio_init(int device, int rate)
     return 1;
 }
 
+uint32_t sys_audio_session()
+{
+    return LAYER.epoch.load();
+}
+
+void sys_stream_tie(uint32_t session)
+{
+    TIED = session;
+}
+
 void sys_audio_set_config(int option, int value)
 {
     value = std::max(0, std::min(100, value));
@@ -588,7 +601,9 @@ int sys_audio_free()
         std::lock_guard<std::mutex> lk(LAYER.m);
         was = LAYER.running;
         LAYER.running = false;
-        LAYER.epoch.fetch_add(1); // every opening under way now fails
+        // every opening under way now fails (0 is no session)
+        if (LAYER.epoch.fetch_add(1) + 1 == 0)
+            LAYER.epoch.fetch_add(1);
         streams.swap(LAYER.streams);
         LAYER.rate = 0;
     }

@@ -62,6 +62,17 @@ void sys_audio_close();
 // joins them.  True when none is left.  For the end of the program.
 bool sys_audio_wait_idle(int ms);
 
+// The layer's session: a number (never 0) that changes every time the
+// layer is freed or started again.
+uint32_t sys_audio_session();
+
+// Ties the stream openings of the calling thread to a session: from then
+// on they fail at once, before they reach the network, once the layer has
+// been freed since that session began (a station switch has superseded
+// the caller).  0 unties them.  An opening already under way is abandoned
+// by sys_audio_free whether tied or not.
+void sys_stream_tie(uint32_t session);
+
 // Opens an http:// or https:// address (any audio FFmpeg can read: MP3,
 // AAC, Ogg Vorbis or Opus, ASF).  An https station's certificate must be
 // for the address's name and signed by an authority of the file
@@ -69,13 +80,15 @@ bool sys_audio_wait_idle(int ms);
 // system's bundle.  offset must be 0.  The stream downloads
 // into its buffer from now on; it sounds only once played.  0 when the
 // address cannot be opened (refused, not found, no answer within the
-// time-outs, not audio), when the layer is not running, or when
-// sys_audio_free ran meanwhile.
+// time-outs, not audio), when the layer is not running, when
+// sys_audio_free ran meanwhile, or when the calling thread is tied to an
+// earlier session.
 uint32_t sys_stream_create_url(const char *url, uint32_t offset, uint32_t flags,
                                SysStreamProc proc, void *user);
 
 // Opens a Windows Media stream (ASF with WMA): http://, https://, mmsh://
 // or mmst:// addresses.  from_memory must be false, offset and length 0.
+// Fails as sys_stream_create_url does.
 uint32_t sys_stream_create_wma(bool from_memory, const char *url, uint64_t offset,
                                uint64_t length, uint32_t flags);
 

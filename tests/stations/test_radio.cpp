@@ -345,8 +345,9 @@ TEST_F(Radio, AStationThatDoesNotOpenLeavesTheTextAlone)
 }
 
 // A switch while the opening before it still waits on a server that never
-// answers: the new station plays, and the old opening, once it gives up,
-// touches neither chan nor the name.
+// answers: the new station plays, the old opening, abandoned, touches
+// neither chan nor the name, and it never connects again (no Windows
+// Media fallback for a station no longer wanted).
 TEST_F(Radio, SwitchDuringAnOpeningLeavesTheNewStationAlone)
 {
     int before = st.requests("/silent");
@@ -360,12 +361,14 @@ TEST_F(Radio, SwitchDuringAnOpeningLeavesTheNewStationAlone)
     uint32_t playing_chan = locked(chan);
     EXPECT_STREQ(RADIO_STATION, ogg.c_str());
 
-    // long after the silent server would have been given up on, the
-    // radio is as the new station left it
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // the old opening was abandoned at the switch, seconds ago: the radio
+    // is as the new station left it
     EXPECT_EQ(locked(chan), playing_chan);
     EXPECT_EQ(shown(), "Pencil Test Ogg");
     EXPECT_TRUE(dk_hears(660));
+    // every opening has ended: the silent station was asked once
+    radio_shutdown();
+    EXPECT_EQ(st.requests("/silent"), before + 1);
 }
 
 // The menu's button held for many frames restarts the radio in each; the

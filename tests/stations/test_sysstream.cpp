@@ -324,6 +324,35 @@ TEST_F(StreamLayer, BadStationsDoNotOpen)
     }
 }
 
+// the layer's session changes each time it is freed or started; a thread
+// tied to a session that has ended opens nothing and reaches no station
+TEST_F(StreamLayer, AThreadTiedToAnEndedSessionReachesNoStation)
+{
+    std::string url = st.faults + "/tied";
+    int before = st.requests("/tied");
+    uint32_t session = sys_audio_session();
+    EXPECT_NE(session, 0u);
+    EXPECT_EQ(sys_audio_session(), session);
+    struct Untie
+    {
+        ~Untie() { sys_stream_tie(0); } // whatever fails, the next test finds this thread free
+    } untie;
+    sys_stream_tie(session);
+    uint32_t h = open(url);
+    EXPECT_TRUE(sys_stream_free(h));
+
+    ASSERT_EQ(sys_audio_init(-1, 44100), 1); // as a station switch does
+    EXPECT_NE(sys_audio_session(), session);
+    EXPECT_EQ(sys_stream_create_url(url.c_str(), 0, 0, nullptr, nullptr), 0u);
+    EXPECT_EQ(sys_stream_create_wma(false, url.c_str(), 0, 0, 0), 0u);
+    sys_stream_tie(0);
+    h = open(url);
+    EXPECT_TRUE(sys_stream_free(h));
+    // the station saw the first opening and the last, nothing between
+    EXPECT_TRUE(dk_wait([&] { return st.requests("/tied") >= before + 2; }, 5000));
+    EXPECT_EQ(st.requests("/tied"), before + 2);
+}
+
 // a server that never answers: the opening gives up by itself, and at
 // once when the layer is freed under it
 TEST_F(StreamLayer, SilentServerTimesOutOrIsAbandonedAtOnce)
