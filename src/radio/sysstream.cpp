@@ -14,7 +14,12 @@
 // Nothing waits on the network without a way out: every FFmpeg call is
 // given an interrupt callback that gives up once the stream is freed, the
 // layer is freed (its epoch moves on), or the current wait has passed its
-// deadline; every wait on a ring wakes at least every 100 ms to look.
+// deadline; every wait on a ring wakes at least every 100 ms to look.  The
+// deadlines: an opening has eight seconds from its first try to connect
+// until its decoder has found the audio (connection, headers and the
+// first bytes, however slowly they come); a connection that brings no
+// byte for eight seconds is dead; a playing stream whose decoder yields
+// no audio for eight seconds has dropped.
 // Threads hold the stream they serve by a shared pointer, so a freed
 // stream's memory lives until the last of them has ended; they are joined
 // once finished by whichever call comes next, and all at the end by
@@ -40,8 +45,9 @@ extern "C" {
 #include "platform/systhread.h"
 #include "radio/streamlayer.h"
 
-#define OPEN_TIMEOUT_MS 8000  // to connect and read the response headers
+#define OPEN_TIMEOUT_MS 8000  // to connect, read the headers and find the audio
 #define READ_TIMEOUT_MS 8000  // with no byte for this long a connection is dead
+#define NO_AUDIO_MS 8000      // a playing stream with no audio for this long has dropped
 #define WAKE_MS 100           // the longest any wait goes without looking up
 #define RETRIES 3             // reconnections in a row before a stream gives up
 #define RETRY_WAIT_MS 1000    // pause before the first reconnection
@@ -159,13 +165,14 @@ static std::string option_text(AVIOContext *net, const char *name)
     return text;
 }
 
-// opens a new connection of the stream; null when it cannot
-static Conn *connect(Stream *s)
+// opens a new connection of the stream, with its headers read by
+// deadline; null when it cannot
+static Conn *connect(Stream *s, long long deadline)
 {
     Conn *c = new Conn;
     c->stream = s;
     c->id = s->conn.fetch_add(1) + 1;
-    c->deadline = now_ms() + OPEN_TIMEOUT_MS;
+    c->deadline = deadline;
 
     AVDictionary *opts = nullptr;
     av_dict_set(&opts, "icy", "1", 0);
@@ -258,15 +265,26 @@ static void download_body(void *p)
         s->proc(nullptr, 0, s->user);
 }
 
-// the decoder's reader: bytes from the ring, waiting while it is empty
+// the decoder has had its time: to find the audio, or to yield some
+static bool late(const Stream *s)
+{
+    long long by = s->audio_by.load();
+    return by && now_ms() > by;
+}
+
+// the decoder's reader: bytes from the ring, waiting while it is empty;
+// every byte the decoder gets comes through here, so this is where it is
+// told that its time is up
 static int ring_read(void *opaque, uint8_t *buf, int size)
 {
     Stream *s = (Stream *)opaque;
     std::unique_lock<std::mutex> lk(s->m);
-    while (s->ring_fill == 0)
+    for (;;)
     {
-        if (abandoned(s))
+        if (abandoned(s) || late(s))
             return -1;
+        if (s->ring_fill > 0)
+            break;
         if (!s->connected)
             return 0;
         s->cv.wait_for(lk, std::chrono::milliseconds(WAKE_MS));
@@ -285,10 +303,13 @@ static int ring_cancel(void *opaque)
     return abandoned((Stream *)opaque) ? 1 : 0;
 }
 
-// connects and starts the download thread; then the decoder on its bytes
+// connects and starts the download thread; then the decoder on its bytes,
+// all within OPEN_TIMEOUT_MS
 static bool open_source(const std::shared_ptr<Stream> &s)
 {
-    Conn *c = connect(s.get());
+    long long deadline = now_ms() + OPEN_TIMEOUT_MS;
+    s->audio_by = deadline;
+    Conn *c = connect(s.get(), deadline);
     if (!c)
         return false;
     {
@@ -322,6 +343,7 @@ static bool open_source(const std::shared_ptr<Stream> &s)
     }
     sys_decoder_close(s->decoder);
     s->decoder = d;
+    s->audio_by = 0; // until it plays
     size_t fits = buffer_size(sys_decoder_bit_rate(d));
     std::lock_guard<std::mutex> lk(s->m);
     if (fits && fits < s->size)
@@ -443,6 +465,8 @@ static void decode_body(void *p)
     long long sounded = 0;
     while (!abandoned(s.get()))
     {
+        // a pull returns once it has some audio: it has NO_AUDIO_MS
+        s->audio_by = now_ms() + NO_AUDIO_MS;
         int n = sys_decoder_pull(s->decoder, block, DECODE_FRAMES);
         if (n > 0)
         {
@@ -453,9 +477,10 @@ static void decode_body(void *p)
                 tries = 0;
             continue;
         }
-        // the source ended, or the connection dropped: open it again, a
-        // few times at most, each wait twice the one before (1, 2, 4 s); a
-        // looping stream whose source gave sound starts again at once
+        // the source ended, the connection dropped, or no audio came for
+        // NO_AUDIO_MS: open it again, a few times at most, each wait twice
+        // the one before (1, 2, 4 s); a looping stream whose source gave
+        // sound starts again at once
         if ((s->flags & SYS_STREAM_LOOP) && sounded > 0)
             tries = 0;
         else if (tries >= RETRIES)

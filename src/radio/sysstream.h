@@ -79,10 +79,11 @@ void sys_stream_tie(uint32_t session);
 // SSL_CERT_FILE names, as read when the layer started, or else of the
 // system's bundle.  offset must be 0.  The stream downloads
 // into its buffer from now on; it sounds only once played.  0 when the
-// address cannot be opened (refused, not found, no answer within the
-// time-outs, not audio), when the layer is not running, when
-// sys_audio_free ran meanwhile, or when the calling thread is tied to an
-// earlier session.
+// address cannot be opened (refused, not found, not audio, or no audio
+// stream found within eight seconds of the first try to connect: the
+// connection, the headers and the decoder's first bytes all count), when
+// the layer is not running, when sys_audio_free ran meanwhile, or when
+// the calling thread is tied to an earlier session.
 uint32_t sys_stream_create_url(const char *url, uint32_t offset, uint32_t flags,
                                SysStreamProc proc, void *user);
 
@@ -106,7 +107,9 @@ const char *sys_stream_tags(uint32_t handle, int kind, char *out, int size);
 // freed.  A source that ends or drops is opened again after 1, 2 and 4
 // seconds, three times in a row at most (the count starts again after 20
 // seconds of sound); with SYS_STREAM_LOOP one that gave sound starts again
-// at once, as often as it ends.  restart is ignored (a live stream has no
+// at once, as often as it ends.  A source that yields no audio for eight
+// seconds while it plays (garbage, a format it was not opened as, a
+// trickle) counts as dropped.  restart is ignored (a live stream has no
 // beginning to go back to).  False for an unknown handle.
 bool sys_stream_play(uint32_t handle, bool restart);
 
