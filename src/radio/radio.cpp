@@ -172,6 +172,21 @@ bool radio_name_from_tags(const char *tags, char *name, int size)
     return true;
 }
 
+void radio_lost(uint32_t handle, void *user)
+{
+    (void)user;
+    sys_lock();
+    bool current = handle != 0 && chan == handle;
+    if (current)
+    {
+        chan = 0;
+        copy_text(RADIO_NAME, sizeof RADIO_NAME, RADIO_LOST_TEXT);
+    }
+    sys_unlock();
+    if (current && RADIO_TRACE)
+        fprintf(stderr, "radio: %s\n", RADIO_LOST_TEXT);
+}
+
 bool radio_show(uint32_t id, const char *text)
 {
     sys_lock();
@@ -259,7 +274,9 @@ void OpenURL(void *arg)
         !radio_show(me, name))
         return;
 
-    // 7, 8. play; the stream plays on by itself
+    // 7, 8. play; the stream plays on by itself, and says so should it
+    // drop for good
+    sys_stream_set_lost(h, radio_lost, nullptr);
     sys_stream_play(h, false);
     opening_done(me);
 }

@@ -45,6 +45,10 @@ extern uint32_t chan;
 // an opening that has not filled its buffer after this long plays what it has
 #define RADIO_BUFFER_WAIT_MS 20000
 
+// the radio line once the station playing has dropped for good (the
+// stream layer tried it again three times)
+#define RADIO_LOST_TEXT "station lost"
+
 // the address of the station asked for last, ended by a NUL
 extern char RADIO_STATION[URL_CHARS];
 
@@ -80,6 +84,12 @@ void OpenURL(void *url);
 
 // the download callback handed to the stream layer; it ignores what it gets
 void StatusProc(const void *buffer, uint32_t length, void *user);
+
+// the lost callback handed to the stream layer for the station that plays:
+// when handle is still chan, chan becomes 0 and the radio line says
+// RADIO_LOST_TEXT; a stream no longer current changes nothing.  Takes the
+// lock.
+void radio_lost(uint32_t handle, void *user);
 
 // (downloaded - played) * 100 / size in unsigned 32-bit arithmetic: the
 // filled share of the buffer in percent; 0 when size is 0

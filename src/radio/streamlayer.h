@@ -62,6 +62,8 @@ struct Stream
     // must have found the audio by then, and a playing stream must have
     // yielded some
     std::atomic<long long> audio_by{0};
+    SysStreamLost lost = nullptr; // set before it plays; called when given up
+    void *lost_user = nullptr;
 
     std::mutex m;
     std::condition_variable cv;

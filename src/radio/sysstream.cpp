@@ -19,7 +19,8 @@
 // until its decoder has found the audio (connection, headers and the
 // first bytes, however slowly they come); a connection that brings no
 // byte for eight seconds is dead; a playing stream whose decoder yields
-// no audio for eight seconds has dropped.
+// no audio for eight seconds has dropped.  A dropped stream is opened
+// again a few times, then given up and freed.
 // Threads hold the stream they serve by a shared pointer, so a freed
 // stream's memory lives until the last of them has ended; they are joined
 // once finished by whichever call comes next, and all at the end by
@@ -445,6 +446,32 @@ static void pause_for(Stream *s, int ms)
     s->cv.wait_for(lk, std::chrono::milliseconds(ms), [s] { return abandoned(s); });
 }
 
+// the stream has dropped for the last time: it leaves the layer (the
+// output rests if it was the last one playing) and its owner is told,
+// unless it was freed meanwhile
+static void give_up(const std::shared_ptr<Stream> &s)
+{
+    bool listed;
+    {
+        std::lock_guard<std::mutex> lk(LAYER.m);
+        auto it = LAYER.streams.find(s->handle);
+        listed = it != LAYER.streams.end() && it->second == s;
+        if (listed)
+            LAYER.streams.erase(it);
+    }
+    s->dead = true;
+    SysStreamLost lost;
+    void *user;
+    {
+        std::lock_guard<std::mutex> lk(s->m);
+        s->cv.notify_all();
+        lost = s->lost;
+        user = s->lost_user;
+    }
+    if (listed && lost)
+        lost(s->handle, user);
+}
+
 static void decode_body(void *p)
 {
     sys_thread_name("radio-dec");
@@ -479,12 +506,16 @@ static void decode_body(void *p)
         }
         // the source ended, the connection dropped, or no audio came for
         // NO_AUDIO_MS: open it again, a few times at most, each wait twice
-        // the one before (1, 2, 4 s); a looping stream whose source gave
-        // sound starts again at once
+        // the one before (1, 2, 4 s), then give it up; a looping stream
+        // whose source gave sound starts again at once
         if ((s->flags & SYS_STREAM_LOOP) && sounded > 0)
             tries = 0;
         else if (tries >= RETRIES)
+        {
+            if (!abandoned(s.get()))
+                give_up(s);
             break;
+        }
         else
             pause_for(s.get(), RETRY_WAIT_MS << tries++);
         sounded = 0;
@@ -514,6 +545,17 @@ bool sys_stream_play(uint32_t handle, bool restart)
     std::lock_guard<std::mutex> lk(s->m);
     s->playing = false;
     return false;
+}
+
+bool sys_stream_set_lost(uint32_t handle, SysStreamLost proc, void *user)
+{
+    std::shared_ptr<Stream> s = find(handle);
+    if (!s)
+        return false;
+    std::lock_guard<std::mutex> lk(s->m);
+    s->lost = proc;
+    s->lost_user = user;
+    return true;
 }
 
 bool sys_stream_free(uint32_t handle)

@@ -109,9 +109,20 @@ const char *sys_stream_tags(uint32_t handle, int kind, char *out, int size);
 // seconds of sound); with SYS_STREAM_LOOP one that gave sound starts again
 // at once, as often as it ends.  A source that yields no audio for eight
 // seconds while it plays (garbage, a format it was not opened as, a
-// trickle) counts as dropped.  restart is ignored (a live stream has no
-// beginning to go back to).  False for an unknown handle.
+// trickle) counts as dropped.  After the last try the layer gives the
+// stream up: it is freed (its handle is unknown from then on) and its
+// lost callback, if any, is called.  restart is ignored (a live stream has
+// no beginning to go back to).  False for an unknown handle.
 bool sys_stream_play(uint32_t handle, bool restart);
+
+// Called once, on a thread of the layer, when the layer has given a
+// playing stream up (see sys_stream_play); the handle is freed by then.
+// Not called for a stream freed by sys_stream_free or sys_audio_free.
+typedef void (*SysStreamLost)(uint32_t handle, void *user);
+
+// Sets the lost callback of a stream, before it plays.  False for an
+// unknown handle.
+bool sys_stream_set_lost(uint32_t handle, SysStreamLost proc, void *user);
 
 // Stops and releases a stream.  False, and nothing happens, for 0 or an
 // unknown handle.

@@ -159,6 +159,29 @@ TEST(RadioTags, OnlyPrintableCharactersReachTheLine)
     EXPECT_FALSE(radio_printable(0x110000));
 }
 
+// When the stream layer gives up the station that plays, the radio line
+// says so and chan is free; an older stream's end changes nothing.
+TEST(RadioLost, TheStationPlayingIsFreedAndTheLineSaysSo)
+{
+    auto set = [](uint32_t c, const char *text) {
+        sys_lock();
+        chan = c;
+        strcpy(RADIO_NAME, text);
+        sys_unlock();
+    };
+    set(77, "Pencil Test FM");
+    radio_lost(76, nullptr); // the station before, given up late
+    EXPECT_EQ(locked(chan), 77u);
+    EXPECT_EQ(shown(), "Pencil Test FM");
+    radio_lost(77, nullptr);
+    EXPECT_EQ(locked(chan), 0u);
+    EXPECT_EQ(shown(), "station lost");
+    set(0, "buffering... 12%"); // nothing plays
+    radio_lost(0, nullptr);
+    EXPECT_EQ(shown(), "buffering... 12%");
+    set(0, "");
+}
+
 // The opening thread writes the name while the menu copies it every frame:
 // each copy is one whole text, and only the current opening writes.
 TEST(RadioName, HandedOverWholeAndOnlyByTheCurrentOpening)

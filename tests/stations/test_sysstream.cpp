@@ -49,7 +49,25 @@ protected:
         EXPECT_NE(h, 0u) << url;
         return h;
     }
+
+    // the output sends no block for 300 ms: it rests
+    static bool output_rests()
+    {
+        long long before = DkTap::get().seen();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        return DkTap::get().seen() == before;
+    }
 };
+
+// what the lost callback was told
+std::atomic<int> lost_calls;
+std::atomic<uint32_t> lost_handle;
+void record_lost(uint32_t handle, void *user)
+{
+    EXPECT_EQ(user, (void *)&lost_calls);
+    lost_handle = handle;
+    lost_calls++;
+}
 
 TEST(StreamLayerAlone, RefusesUnknownHandlesAndOpensNothingWhileStopped)
 {
@@ -196,11 +214,7 @@ TEST_F(StreamLayer, HttpsStationsPlayOnlyWithATrustedCertificateForTheirName)
 // of silence has gone; a stream that starts wakes it at once
 TEST_F(StreamLayer, OutputIdlesWhileNothingPlaysAndWakesForAStream)
 {
-    auto idle = [] {
-        long long before = DkTap::get().seen();
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        return DkTap::get().seen() == before;
-    };
+    auto idle = output_rests;
     EXPECT_TRUE(dk_wait(idle, 5000)) << "the output never idled";
 
     uint32_t h = open(st.icecast + "/tone.mp3");
@@ -423,20 +437,30 @@ TEST_F(StreamLayer, AnOpeningUnderWayIsAbandonedAtOnceWhenTheLayerIsFreed)
     EXPECT_EQ(got, 0u);
 }
 
-// a station whose source ends after a second is opened again after 1, 2
-// and 4 seconds, and then left alone
-TEST_F(StreamLayer, ReopensASourceThatEndsThreeTimesAtMost)
+// A station whose source ends after a second is opened again after 1, 2
+// and 4 seconds.  Then the layer gives it up: the stream is freed, its
+// lost callback is told once, and the output rests.
+TEST_F(StreamLayer, ReopensASourceThatEndsThreeTimesAtMostThenGivesItUp)
 {
+    lost_calls = 0;
+    lost_handle = 0;
     int before = st.requests("/short");
     uint32_t h = open(st.faults + "/short");
+    EXPECT_FALSE(sys_stream_set_lost(h + 1, record_lost, &lost_calls)); // no such stream
+    ASSERT_TRUE(sys_stream_set_lost(h, record_lost, &lost_calls));
     ASSERT_TRUE(sys_stream_play(h, false));
     EXPECT_TRUE(dk_wait([] { return dk_hears(770); }, 10000));
     ASSERT_TRUE(dk_wait([&] { return st.requests("/short") == before + 4; }, 25000))
         << st.requests("/short") - before << " connections";
-    // after the last one has played out its thread ends and nothing more comes
-    EXPECT_TRUE(sys_audio_wait_idle(15000));
+    // once the last connection's second has played out
+    ASSERT_TRUE(dk_wait([] { return lost_calls == 1; }, 10000)) << "never given up";
+    EXPECT_EQ(lost_handle, h);
+    EXPECT_FALSE(sys_stream_free(h)); // freed already
+    EXPECT_EQ(sys_stream_file_position(h, SYS_FILEPOS_BUFFER), 0xFFFFFFFFu);
+    EXPECT_TRUE(dk_wait(output_rests, 5000)) << "the output never rested";
+    EXPECT_TRUE(sys_audio_wait_idle(3000));
     EXPECT_EQ(st.requests("/short"), before + 4);
-    EXPECT_TRUE(sys_stream_free(h));
+    EXPECT_EQ(lost_calls, 1);
 }
 
 // A playing stream whose connection goes on but yields no audio (zeros
@@ -479,15 +503,19 @@ TEST_F(StreamLayer, AStreamWithoutAudioForEightSecondsIsOpenedAgain)
         EXPECT_TRUE(sys_stream_free(each));
 }
 
-// a stream freed while it waits on a stalled server ends its threads
+// a stream freed while it waits on a stalled server ends its threads; it
+// was freed, not given up: its lost callback is not called
 TEST_F(StreamLayer, StalledStreamEndsItsThreadsWhenFreed)
 {
+    lost_calls = 0;
     uint32_t h = open(st.faults + "/stall");
+    ASSERT_TRUE(sys_stream_set_lost(h, record_lost, &lost_calls));
     ASSERT_TRUE(sys_stream_play(h, false));
     EXPECT_TRUE(dk_wait([] { return dk_hears(770, 0.3); }, 10000));
     EXPECT_TRUE(dk_wait([] { return DkTap::get().peak(0.3) == 0; }, 10000)); // the stall
     EXPECT_TRUE(sys_stream_free(h));
     EXPECT_TRUE(sys_audio_wait_idle(3000));
+    EXPECT_EQ(lost_calls, 0);
 }
 
 } // namespace
