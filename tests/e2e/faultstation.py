@@ -11,7 +11,6 @@
 #   /bigname  an icy-name of one megabyte, then audio
 #   /latin1   an icy-name in Latin-1 ("Caf\xe9 Cr\xe8me"), then audio
 #   /short    headers and one second of audio, then the connection closes
-#   /noname   audio, with no icy-name header
 #   /wma      the file MP3.asf (Windows Media), then the connection closes
 #   /trickle  headers, then one byte of audio a second
 #   /metaint  headers announcing ICY metadata after every byte
@@ -19,6 +18,8 @@
 #   /zeros    headers and one second of audio, then zero bytes for ever
 #   /toogg    MP3 headers and one second of MP3, then the file MP3.ogg
 #             (Ogg Vorbis) for ever, on the same connection
+#   /slow     headers without a name, 8 KiB of audio at once, then audio at
+#             a sixteenth of its rate (1 KiB a second)
 #   anything else: audio, named "Fault Station"
 # Audio is the MP3 file, looped, paced at 16 KiB a second (128 kbit/s).
 import os
@@ -46,7 +47,7 @@ def headers(name=b"Fault Station", kind=b"audio/mpeg"):
 
 
 class Handler(socketserver.BaseRequestHandler):
-    def send_audio(self, data, seconds=None, loop=True, rate=RATE):
+    def send_audio(self, data, seconds=None, loop=True, rate=RATE, burst=0):
         start, sent = time.monotonic(), 0
         while seconds is None or sent < seconds * rate:
             at = sent % len(data)
@@ -55,7 +56,7 @@ class Handler(socketserver.BaseRequestHandler):
             block = data[at:at + min(4096, max(1, rate // 4))]
             self.request.sendall(block)
             sent += len(block)
-            ahead = sent / rate - (time.monotonic() - start)
+            ahead = (sent - burst) / rate - (time.monotonic() - start)
             if ahead > 0:
                 time.sleep(ahead)
 
@@ -114,9 +115,6 @@ class Handler(socketserver.BaseRequestHandler):
         elif path == "/short":
             s.sendall(headers())
             self.send_audio(AUDIO, seconds=1)
-        elif path == "/noname":
-            s.sendall(headers(name=None))
-            self.send_audio(AUDIO)
         elif path == "/trickle":
             s.sendall(headers())
             self.send_audio(AUDIO, rate=1)
@@ -131,6 +129,9 @@ class Handler(socketserver.BaseRequestHandler):
             s.sendall(headers())
             self.send_audio(AUDIO, seconds=1)
             self.send_audio(OGG)
+        elif path == "/slow":
+            s.sendall(headers(name=None))
+            self.send_audio(AUDIO, rate=RATE // 16, burst=8192)
         elif path == "/wma":
             s.sendall(b"HTTP/1.0 200 OK\r\nContent-Type: video/x-ms-asf\r\n\r\n")
             self.send_audio(ASF, loop=False)

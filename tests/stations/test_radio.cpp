@@ -331,15 +331,69 @@ TEST_F(Radio, StartUpShowsBufferingThenTheNameAndPlays)
     EXPECT_TRUE(dk_wait([] { return dk_steady(440, DK_TONE_PEAK / 4); }, 5000)) << DkTap::get().level(440, 0.5);
 }
 
-// A list with one station that sends no name: the last progress text stays.
-TEST_F(Radio, WithoutANameTheLastProgressStays)
+// Start-up picks the station at random, rand() % MAX_URL: with these
+// seeds, each of four stations once.  The station that sees the request
+// is the one picked.
+TEST_F(Radio, StartUpPicksAStationOfTheListAtRandom)
 {
-    copy_list({st.faults + "/noname"});
+    const char *paths[] = {"/pick0", "/pick1", "/pick2", "/pick3"};
+    copy_list({st.faults + paths[0], st.faults + paths[1], st.faults + paths[2], st.faults + paths[3]});
+    struct Case
+    {
+        unsigned seed;
+        int picked;
+    } cases[] = {{1, 3}, {2, 2}, {4, 1}, {8, 0}};
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE("seed " + std::to_string(c.seed));
+        int before[4], total = 0;
+        for (int i = 0; i < 4; i++)
+            total += before[i] = st.requests(paths[i]);
+        srand(c.seed);
+        radio_start();
+        auto requests = [&] {
+            int n = 0;
+            for (const char *p : paths)
+                n += st.requests(p);
+            return n;
+        };
+        EXPECT_TRUE(dk_wait([&] { return requests() > total; }, 5000)) << "no station was asked";
+        radio_shutdown();
+        for (int i = 0; i < 4; i++)
+            EXPECT_EQ(st.requests(paths[i]) - before[i], i == c.picked ? 1 : 0) << paths[i];
+    }
+}
+
+// A station slower than its stream: the opening shows the buffer filling,
+// stops waiting after twenty seconds and plays what it has; the station
+// sends no name, so the last progress text stays.
+TEST_F(Radio, ASlowStationPlaysWhatItHasAfterTwentySeconds)
+{
+    copy_list({st.faults + "/slow"});
+    auto t0 = std::chrono::steady_clock::now();
     radio_start();
-    ASSERT_TRUE(dk_wait([] { return locked(cthread) == 0 && dk_hears(770); }, 30000)) << state();
-    unsigned p = 999;
-    ASSERT_EQ(sscanf(shown().c_str(), "buffering... %u%%", &p), 1) << shown();
-    EXPECT_LE(p, 75u);
+    std::vector<std::string> seen;
+    ASSERT_TRUE(dk_wait(
+        [&] {
+            std::string s = shown();
+            if (!s.empty() && (seen.empty() || seen.back() != s))
+                seen.push_back(s);
+            return locked(cthread) == 0;
+        },
+        27000))
+        << state();
+    double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    EXPECT_GT(took, 20.0);
+    EXPECT_NE(locked(chan), 0u);
+    // a fill that grew, and stayed well short of three quarters
+    ASSERT_GE(seen.size(), 2u);
+    unsigned first = 999, last = 999;
+    ASSERT_EQ(sscanf(seen.front().c_str(), "buffering... %u%%", &first), 1) << seen.front();
+    ASSERT_EQ(sscanf(seen.back().c_str(), "buffering... %u%%", &last), 1) << seen.back();
+    EXPECT_LT(first, last);
+    EXPECT_LT(last, 60u);
+    EXPECT_EQ(shown(), seen.back());
+    EXPECT_TRUE(dk_wait([] { return dk_hears(770); }, 5000)) << state();
 }
 
 // An mms:// station is no http address: the opening falls back to
