@@ -4,7 +4,7 @@
 #   tools/setup.sh run       install, build, play
 #   tools/setup.sh test      install, build, run all tests
 #   tools/setup.sh build     install and build only
-# BUILD_DIR (default: build) and DAVOVAZ_BUILD (Release, Debug, Sanitize)
+# BUILD_DIR (default: build) and DAVOVAZ_BUILD (Release, Debug, Sanitize, Thread)
 # choose the build folder and flavour.
 set -eu
 cd "$(dirname "$0")/.."
