@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <new>
 
 #include "drawing/camera.h"
 #include "maps/zpipe.h"
@@ -167,14 +168,21 @@ void build_map_image(std::vector<unsigned char> &image)
 
 int save_map_file(const std::string &path, std::string *why)
 {
-    static std::vector<unsigned char> image;
-    static std::vector<unsigned char> packed;
-
-    build_map_image(image);
-    if (def(image.data(), image.size(), packed, Z_DEFAULT_COMPRESSION) != Z_OK)
+    std::vector<unsigned char> image, packed;
+    int ret;
+    try
+    {
+        build_map_image(image);
+        ret = def(image.data(), image.size(), packed, Z_DEFAULT_COMPRESSION);
+    }
+    catch (const std::bad_alloc &)
+    {
+        ret = Z_MEM_ERROR;
+    }
+    if (ret != Z_OK)
     {
         if (why)
-            *why = "out of memory while compressing";
+            *why = "out of memory";
         return -1;
     }
     // the new map is complete on disk before it replaces the old one
