@@ -595,6 +595,20 @@ TEST_F(Editor, EnemyModeWithAnEmptyPalettePlacesNothing)
     EXPECT_GT(dk_count_not(BACKBUFFER, dk_white(), PANEL_X0 + 1, PANEL_Y0 + 1, PANEL_X1 - 1, 160), 50);
 }
 
+// the enemy mode previews the palette entry it would place, whatever the
+// slot holds (an empty slot has no outline)
+TEST_F(Editor, EnemyModePreviewsThePaletteEntry)
+{
+    three_types();
+    SELECTED_MODE = MODE_NMES;
+    for (int k = 0; k <= LAST_NME; k++)
+    {
+        SELECTED_GNME_TYPE = k;
+        pass(300, 300, 0);
+        EXPECT_GT(dk_count_not(BACKBUFFER, dk_white(), PANEL_X0 + 30, 160, PANEL_X1 - 10, 300), 100) << k;
+    }
+}
+
 // ground or ceiling drawn past the last column a map keeps is not saved,
 // and the status line says so
 TEST_F(Editor, DrawingPastTheMapsLastColumnSaysSo)
@@ -690,6 +704,22 @@ TEST_F(Editor, PositionModeSetsStartAndGoal)
     EXPECT_GT(dk_count_not(BACKBUFFER, dk_white(), 80, 180, 120, 260), 20);
     EXPECT_GT(dk_count_not(BACKBUFFER, dk_white(), 680, 330, 720, 410), 20);
 
+    // the upper half of each ring, above its label, drawn alone at (300, 300)
+    // with the editor's own jitter
+    drelk_error = 5;
+    auto ring_ink = [&](double *marker, double *other) {
+        marker[0] = CAMERA_POSITION + 300.0;
+        marker[1] = 300;
+        other[0] = CAMERA_POSITION + 5000.0;
+        srand(7);
+        clear_to_color(BACKBUFFER, dk_white());
+        edit_draw(BACKBUFFER);
+        return dk_count_not(BACKBUFFER, dk_white(), 280, 280, 320, 299);
+    };
+    int start = ring_ink(PLAYER_START, PLAYER_FINISH);
+    int goal = ring_ink(PLAYER_FINISH, PLAYER_START);
+    EXPECT_GT(start, 10);
+    EXPECT_GT(goal, 3 * start) << start;
 }
 
 /*
@@ -819,6 +849,25 @@ TEST_F(Editor, TheStatusLineStaysClearOfTheTypedText)
     typing_key('\r', KEY_ENTER);
 }
 
+// the Escape that puts the old text back does not also ask to leave
+TEST_F(Editor, EscapeThatCancelsTypingStaysInTheEditor)
+{
+    editor_open("map.zkm", "map.zkm");
+    SELECTED_MODE = MODE_TEXT;
+    typing_begin(0);
+    typing_key('x', KEY_X);
+    EXPECT_TRUE(frame());
+    key[KEY_ESC] = 1; // held while the keyboard buffer hands it over
+    EXPECT_EQ(typing_key(27, KEY_ESC), TYPING_CANCELLED);
+    EXPECT_TRUE(frame());
+    EXPECT_TRUE(frame());
+    EXPECT_EQ(EDITOR_ASKING, ASK_NONE);
+    key[KEY_ESC] = 0;
+    EXPECT_TRUE(frame());
+    key[KEY_ESC] = 1; // a new press leaves (nothing changed)
+    EXPECT_FALSE(frame());
+}
+
 TEST_F(Editor, TypedTextShowsWhileTyping)
 {
     SELECTED_MODE = MODE_TEXT;
@@ -875,6 +924,34 @@ TEST_F(Editor, UndoAndRedoOfOneDrag)
     EXPECT_TRUE(undo_step());
     EXPECT_EQ(GROUND[50], 600);
     EXPECT_FALSE(undo_step());
+}
+
+// whole passes of a drag: one step when the button comes up, not one a pass
+TEST_F(Editor, ADragThroughWholePassesIsOneStep)
+{
+    editor_open("map.zkm", "map.zkm");
+    SELECTED_MODE = MODE_LINE;
+    mouse_x = 100;
+    mouse_y = 500;
+    frame();
+    const int path[][2] = {{100, 500}, {200, 400}, {300, 300}};
+    mouse_b = 1;
+    for (const auto &p : path)
+    {
+        mouse_x = p[0];
+        mouse_y = p[1];
+        frame();
+    }
+    EXPECT_EQ(undo_count(), 0u);
+    mouse_b = 0;
+    frame();
+    EXPECT_EQ(undo_count(), 1u);
+    EXPECT_EQ(GROUND[300], 300);
+    key[KEY_LCONTROL] = 1;
+    EXPECT_TRUE(frame_with_key(KEY_Z));
+    key[KEY_LCONTROL] = 0;
+    EXPECT_EQ(GROUND[200], 600);
+    EXPECT_EQ(GROUND[300], 600);
 }
 
 // Out of memory the history and the save say so and the editor goes on;
@@ -1323,6 +1400,13 @@ TEST_F(Editor, UndoKeysInTheFrame)
     EXPECT_EQ(editor_status(), "Redone");
     EXPECT_TRUE(frame_with_key(KEY_Y));
     EXPECT_EQ(editor_status(), "Nothing to redo");
+    // Ctrl+Shift+Z redoes too
+    EXPECT_TRUE(frame_with_key(KEY_Z));
+    key[KEY_LSHIFT] = 1;
+    EXPECT_TRUE(frame_with_key(KEY_Z));
+    key[KEY_LSHIFT] = 0;
+    EXPECT_EQ(GROUND[10], 300);
+    EXPECT_EQ(editor_status(), "Redone");
     key[KEY_LCONTROL] = 0;
     // Z alone is no command
     EXPECT_TRUE(frame_with_key(KEY_Z));
@@ -1359,10 +1443,36 @@ TEST_F(Editor, FramePaintsHeaderTerrainAndModeLabel)
     CAMERA_POSITION = LEVEL_ENDING - 500;
     frame();
     EXPECT_GT(dk_count_not(BACKBUFFER, dk_white(), 498, 300, 505, 500), 150);
-    // the camera stops at the farthest default level
+    // the camera stops at the farthest default level, and at the start
     CAMERA_POSITION = 300000;
     frame();
     EXPECT_EQ(CAMERA_POSITION, DEFAULT_LEVEL_ENDING);
+    CAMERA_POSITION = 10;
+    key[KEY_4_PAD] = 1;
+    frame();
+    EXPECT_EQ(CAMERA_POSITION, 0);
+    frame();
+    EXPECT_EQ(CAMERA_POSITION, 0);
+    key[KEY_4_PAD] = 0;
+}
+
+// placed enemies and text events lie over the panel of the mode
+TEST_F(Editor, EnemiesAndLabelsLieOverThePanel)
+{
+    three_types();
+    editor_open("map.zkm", "map.zkm");
+    SELECTED_MODE = MODE_TEXT;
+    for (int x = 760; x < 840; x++)
+        GROUND[x] = 300; // a shelf inside the panel
+    GROUND_NMES[3] = GROUND_NMES_DATABASE[0];
+    GROUND_NMES[3].position = 800;
+    TEVENTS[4].active = true;
+    TEVENTS[4].position = 900;
+    TEVENTS[4].py = 150;
+    std::strcpy(TEVENTS[4].string, "WWW");
+    frame();
+    EXPECT_GT(dk_count_not(BACKBUFFER, dk_white(), 770, 250, 830, 299), 30);
+    EXPECT_GT(dk_count_not(BACKBUFFER, dk_white(), 860, 150, 940, 175), 30);
 }
 
 } // namespace
