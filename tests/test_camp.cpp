@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -22,20 +24,63 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// the briefing leaves as soon as it is shown once
+// a fresh key waits in the buffer at every pass
 int key_at_once()
 {
-    return 1;
+    return KEY_K;
+}
+
+// the page wipe completes in the first pass
+void wipe_at_once()
+{
+    clear_line_X = 0;
+}
+
+// A scripted keyboard: at pass p, each step of that pass puts key k down or
+// up, and may put it into the buffer (a press, or the desktop's repeat of a
+// held key).  The briefing takes one key from the buffer a pass.
+struct KeyStep
+{
+    int pass, k;
+    bool down, buffered;
+};
+std::vector<KeyStep> script;
+std::deque<int> buffer;
+int passes;
+
+void scripted_pass()
+{
+    for (const KeyStep &s : script)
+        if (s.pass == passes)
+        {
+            key[s.k] = s.down ? 1 : 0;
+            if (s.buffered)
+                buffer.push_back(s.k);
+        }
+    passes++;
+}
+
+int scripted_key()
+{
+    if (buffer.empty())
+        return 0;
+    int k = buffer.front();
+    buffer.pop_front();
+    return k;
 }
 
 struct Camp : ::testing::Test
 {
     BITMAP *ref = nullptr;
     fs::path before;
+    int (*game_keys)(void) = nullptr;
     void SetUp() override
     {
         dk_reset_world();
+        game_keys = briefing_key_waiting;
         briefing_key_waiting = key_at_once;
+        page_pass_hook = wipe_at_once;
+        clear_step = 5;
         ref = create_bitmap(SCREEN_W_PX, SCREEN_H_PX);
         // each test in a folder of its own: the scans read the working folder
         before = fs::current_path();
@@ -46,12 +91,16 @@ struct Camp : ::testing::Test
         IN_CAMPAIGN = false;
         MISSION_PATH[0] = CAMPAIGN_PATH[0] = 0;
         CAMPAIGN_CMAP = CAMPAIGN_MAPNB = 0;
-        key[KEY_ENTER] = 0;
+        CAMPAIGN_KEPT[0] = 0;
+        script.clear();
+        buffer.clear();
+        passes = 0;
     }
     void TearDown() override
     {
         fs::current_path(before);
-        briefing_key_waiting = keypressed;
+        briefing_key_waiting = game_keys;
+        page_pass_hook = nullptr;
         destroy_bitmap(ref);
         for (int k = 0; k < KEY_MAX; k++)
             key[k] = 0;
@@ -101,36 +150,110 @@ TEST_F(Camp, BriefingRowsStandEvery48PixelsFrom50)
     EXPECT_EQ(differing(BACKBUFFER, ref), 0);
 }
 
-TEST_F(Camp, DebriefingShowsTheRowsOnlyForAWin)
+// Only the main Enter closes the debriefing: the keypad's Enter, Space and
+// the rest are held for twenty passes and the page stays.
+TEST_F(Camp, OnlyTheMainEnterClosesTheDebriefing)
+{
+    page_pass_hook = scripted_pass;
+    for (int k : {KEY_ENTER_PAD, KEY_SPACE, KEY_ESC, KEY_K})
+        script.push_back({0, k, true, true});
+    script.push_back({20, KEY_ENTER, true, true});
+    debrief(BACKBUFFER, BACKBUFFER2);
+    EXPECT_EQ(passes, 21);
+
+    // Enter already held: closed in the first pass
+    script.clear();
+    passes = 0;
+    key[KEY_ENTER] = 1;
+    debrief(BACKBUFFER, BACKBUFFER2);
+    EXPECT_EQ(passes, 1);
+}
+
+// The briefing ends on a key pressed once the page is fully shown (here
+// from the sixth pass: the wipe completes in the fifth), never on one held
+// from before nor on the repeats a held key makes.
+TEST_F(Camp, BriefingEndsOnAKeyPressedOnceItIsFullyShown)
+{
+    mission("Maps/m/", "one\n", "");
+    struct Case
+    {
+        const char *what;
+        std::vector<KeyStep> steps;
+        int passes, play;
+    };
+    std::vector<KeyStep> enter_held; // held from the debriefing, repeating
+    for (int p = 0; p < 40; p++)
+        enter_held.push_back({p, KEY_ENTER, true, true});
+    std::vector<KeyStep> then_again = enter_held;
+    then_again.push_back({40, KEY_ENTER, false, false});
+    then_again.push_back({41, KEY_ENTER, true, true});
+    std::vector<KeyStep> other_key = enter_held;
+    other_key.push_back({30, KEY_K, true, true});
+    const Case cases[] = {
+        {"Enter held, then pressed again", then_again, 42, 1},
+        {"another key while Enter is held", other_key, 32, 1},
+        {"a key typed during the wipe", {{1, KEY_K, true, true}, {2, KEY_K, false, false}, {9, KEY_SPACE, true, true}}, 10, 1},
+        {"a key pressed in the wipe, held on",
+         {{2, KEY_K, true, true}, {3, KEY_K, true, true}, {8, KEY_K, true, true}, {9, KEY_K, false, false},
+          {12, KEY_K, true, true}},
+         13, 1},
+        {"a key pressed as the page is shown", {{5, KEY_K, true, true}}, 6, 1},
+        {"Escape: back to the menu", {{7, KEY_ESC, true, true}}, 8, 0},
+        {"Escape held from before", {{0, KEY_ESC, true, true}, {6, KEY_ESC, true, true}, {7, KEY_SPACE, true, true}}, 8, 1},
+    };
+    for (const Case &c : cases)
+    {
+        script = c.steps;
+        buffer.clear();
+        passes = 0;
+        dk_release_input();
+        clear_line_X = 20; // the wipe completes in the fifth pass
+        page_pass_hook = scripted_pass;
+        briefing_key_waiting = scripted_key;
+        EXPECT_EQ(Load_mission(BACKBUFFER2, BACKBUFFER, "Maps/m/"), c.play) << c.what;
+        EXPECT_EQ(passes, c.passes) << c.what;
+    }
+}
+
+// The debriefing page and the outcome agree: the rows only for a win; a
+// destroyed aircraft is retried whatever it had done before.
+TEST_F(Camp, DebriefingPageAndOutcome)
 {
     for (int i = 0; i < BRIEFING_LINES; i++)
         snprintf(DEBRIEFING[i], BRIEFING_CHARS, "well done %d", i);
-    player.alive = true;
-    player.px = PLAYER_FINISH[0] = 500;
-    player.py = PLAYER_FINISH[1] = 300;
-    MISSION_COMPLETE = 0;
-    draw_debriefing(BACKBUFFER);
-    clear_to_color(ref, dk_white());
+    BITMAP *won = create_bitmap(SCREEN_W_PX, SCREEN_H_PX);
+    clear_to_color(won, dk_white());
     for (int i = 0; i < BRIEFING_LINES; i++)
-        center_drelk_text(ref, DKFONTSM, DEBRIEFING[i], 512, (int)(i * 48.0) + 50);
-    center_drelk_text(ref, DKFONTSM, "RETURN KEY to continue", 512, 718);
-    EXPECT_EQ(differing(BACKBUFFER, ref), 0);
+        center_drelk_text(won, DKFONTSM, DEBRIEFING[i], 512, (int)(i * 48.0) + 50);
+    center_drelk_text(won, DKFONTSM, "RETURN KEY to continue", 512, 718);
+    BITMAP *failed = create_bitmap(SCREEN_W_PX, SCREEN_H_PX);
+    clear_to_color(failed, dk_white());
+    center_drelk_text(failed, DKFONTSM, "MISSION FAILED!", 512, 384);
+    center_drelk_text(failed, DKFONTSM, "RETURN KEY to continue", 512, 718);
 
-    // one objective left: the failure page
-    MISSION_COMPLETE = 1;
-    draw_debriefing(BACKBUFFER);
-    clear_to_color(ref, dk_white());
-    center_drelk_text(ref, DKFONTSM, "MISSION FAILED!", 512, 384);
-    center_drelk_text(ref, DKFONTSM, "RETURN KEY to continue", 512, 718);
-    EXPECT_EQ(differing(BACKBUFFER, ref), 0);
-}
-
-TEST_F(Camp, EnterAlreadyHeldClosesTheDebriefingAtOnce)
-{
-    key[KEY_ENTER] = 1;
-    int before = sys_clock_ms();
-    debrief(BACKBUFFER, BACKBUFFER2); // would wait for ever otherwise
-    EXPECT_LT(sys_clock_ms() - before, 1000);
+    PLAYER_FINISH[0] = 1000;
+    PLAYER_FINISH[1] = 300;
+    struct Case { int left; bool alive; bool at_goal; bool won_page; int code; };
+    const Case cases[] = {
+        {3, true, false, false, 0}, {3, true, true, false, 0},   // objectives left, alive: the menu
+        {3, false, false, false, 1}, {3, false, true, false, 1}, // destroyed: retry
+        {0, true, true, true, 2},                                // won
+        {0, true, false, false, 0},                              // left before the goal
+        {0, false, true, false, 1}, {0, false, false, false, 1}, // destroyed after the last objective: retry
+    };
+    for (const Case &c : cases)
+    {
+        MISSION_COMPLETE = c.left;
+        player.alive = c.alive;
+        player.px = c.at_goal ? 1000 : 5000;
+        player.py = 300;
+        draw_debriefing(BACKBUFFER);
+        EXPECT_EQ(differing(BACKBUFFER, c.won_page ? won : failed), 0)
+            << c.left << " " << c.alive << " " << c.at_goal;
+        EXPECT_EQ(mission_outcome(), c.code) << c.left << " " << c.alive << " " << c.at_goal;
+    }
+    destroy_bitmap(won);
+    destroy_bitmap(failed);
 }
 
 TEST_F(Camp, GoalCircleIsStrictlyInsideSquaredDistance1000)
@@ -151,42 +274,28 @@ TEST_F(Camp, GoalCircleIsStrictlyInsideSquaredDistance1000)
     EXPECT_EQ(check_finish(), 1);
 }
 
-TEST_F(Camp, OutcomeTable)
+// Only a folder whose whole name is kept and leads back to it is listed:
+// at most 15 bytes of UTF-8.
+TEST_F(Camp, ScanListsOnlyFoldersItCanOpen)
 {
-    PLAYER_FINISH[0] = 1000;
-    PLAYER_FINISH[1] = 300;
-    struct Case { int left; bool alive; bool at_goal; int code; };
-    const Case cases[] = {
-        {3, true, false, 0}, {3, true, true, 0},   // objectives left, alive: the menu
-        {3, false, false, 1}, {3, false, true, 1}, // destroyed with objectives left: retry
-        {0, true, true, 2},                        // won
-        {0, true, false, 0},                       // left early
-        {0, false, true, 0}, {0, false, false, 0}, // destroyed after the last objective
+    const char *folders[] = {
+        "first", "second", ".hidden",
+        "abcdefghijklmno",      // 15 bytes: the longest kept
+        "abcdefghijklmnop",     // 16: it would be cut
+        "abcdefghijklmnopqrst", // 20
+        "caf\xc3\xa9",          // UTF-8
+        "caf\xe9",              // Latin-1: the library lists it as "caf^"
+        "\xce\xb1\xce\xb1\xce\xb1\xce\xb1\xce\xb1\xce\xb1\xce\xb1\xce\xb1x", // 17: cut inside a letter
     };
-    for (const Case &c : cases)
-    {
-        MISSION_COMPLETE = c.left;
-        player.alive = c.alive;
-        player.px = c.at_goal ? 1000 : 5000;
-        player.py = 300;
-        EXPECT_EQ(mission_outcome(), c.code) << c.left << " " << c.alive << " " << c.at_goal;
-    }
-}
-
-TEST_F(Camp, ScanListsOrdinaryFoldersOnlyCutTo15)
-{
-    fs::create_directories("Maps/first");
-    fs::create_directories("Maps/.hidden");
-    fs::create_directories("Maps/second");
-    fs::create_directories("Maps/abcdefghijklmnopqrst"); // 20 characters
+    for (const char *f : folders)
+        fs::create_directories(std::string("Maps/") + f);
     dk_write_file("Maps/plain.txt", "not a mission");
     perform_search_for_maps();
-    ASSERT_EQ(MAPSNB, 3);
-    std::vector<std::string> names;
-    for (int i = 0; i < MAPSNB; i++)
-        names.push_back(MAPS[i]);
+    std::vector<std::string> names(MAPS, MAPS + MAPSNB);
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"abcdefghijklmno", "first", "second"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"abcdefghijklmno", "caf\xc3\xa9", "first", "second"}));
+    for (const std::string &n : names)
+        EXPECT_TRUE(fs::is_directory("Maps/" + n)) << n;
 
     // no folder at all: an empty list
     perform_search_for_campaigns();
@@ -212,6 +321,7 @@ TEST_F(Camp, CampaignCountLines)
 {
     struct Case { const char *info; int count; };
     const Case cases[] = {{"// missions\n3\n", 3}, {"2 words\n", 2}, {"letter first 4\n", 0}, {"", 0}};
+    mission("Campaigns/c/0/", "first\n", "");
     for (const Case &c : cases)
     {
         dk_write_file("Campaigns/c/campaign.info", c.info);
@@ -257,11 +367,80 @@ TEST_F(Camp, CampaignWithoutACountPlaysItsFirstMissionOnly)
     EXPECT_FALSE(IN_CAMPAIGN);
 }
 
+// The campaign ends at its first missing mission folder, whatever
+// campaign.info counts; without a folder 0/ it does not begin.
+TEST_F(Camp, CampaignEndsAtItsFirstMissingFolder)
+{
+    struct Case { const char *info; int folders; int played; };
+    const Case cases[] = {{"5\n", 2, 2}, {"2147483647\n", 3, 3}, {"3\n", 3, 3}, {"3\n", 0, 0}, {"-4\n", 2, 1}};
+    for (const Case &c : cases)
+    {
+        fs::remove_all("Campaigns");
+        dk_write_file("Campaigns/c/campaign.info", c.info);
+        for (int i = 0; i < c.folders; i++)
+            mission("Campaigns/c/" + std::to_string(i) + "/", "mission " + std::to_string(i) + "\n", "");
+        snprintf(CAMPAIGN_PATH, sizeof CAMPAIGN_PATH, "Campaigns/c/");
+        int played = 0;
+        if (Load_campaign())
+        {
+            for (played = 1; played < 100 && next_campaign_mission(); played++)
+                EXPECT_EQ(BRIEFING[0], "mission " + std::to_string(played)) << c.info;
+        }
+        EXPECT_EQ(played, c.played) << c.info << " with " << c.folders << " folders";
+        EXPECT_FALSE(IN_CAMPAIGN) << c.info;
+    }
+}
+
+int escape_at_once()
+{
+    return KEY_ESC;
+}
+
+// Escape on a campaign mission's briefing: the menu, and the campaign
+// waits there at that mission; another start forgets it.
+TEST_F(Camp, CampaignLeftAtABriefingKeepsItsPlace)
+{
+    dk_write_file("Campaigns/c/campaign.info", "3\n");
+    for (int i = 0; i < 3; i++)
+        mission("Campaigns/c/" + std::to_string(i) + "/", "mission " + std::to_string(i) + "\n", "");
+    snprintf(CAMPAIGN_PATH, sizeof CAMPAIGN_PATH, "Campaigns/c/");
+    ASSERT_EQ(Load_campaign(), 1);
+    briefing_key_waiting = escape_at_once;
+    EXPECT_EQ(next_campaign_mission(), 0);
+    EXPECT_FALSE(IN_CAMPAIGN);
+    EXPECT_STREQ(CAMPAIGN_KEPT, "Campaigns/c/");
+
+    briefing_key_waiting = key_at_once;
+    snprintf(CAMPAIGN_PATH, sizeof CAMPAIGN_PATH, "Campaigns/c/");
+    ASSERT_EQ(Load_campaign(), 1);
+    EXPECT_TRUE(IN_CAMPAIGN);
+    EXPECT_EQ(CAMPAIGN_CMAP, 1);
+    EXPECT_STREQ(BRIEFING[0], "mission 1");
+    EXPECT_EQ(CAMPAIGN_KEPT[0], 0);
+
+    // a retry's briefing left the same way; then another campaign begins
+    // afresh, and the first one after it from its start
+    briefing_key_waiting = escape_at_once;
+    EXPECT_EQ(play_mission(BACKBUFFER, BACKBUFFER2), 0);
+    EXPECT_STREQ(CAMPAIGN_KEPT, "Campaigns/c/");
+    briefing_key_waiting = key_at_once;
+    dk_write_file("Campaigns/d/campaign.info", "1\n");
+    mission("Campaigns/d/0/", "other\n", "");
+    snprintf(CAMPAIGN_PATH, sizeof CAMPAIGN_PATH, "Campaigns/d/");
+    ASSERT_EQ(Load_campaign(), 1);
+    EXPECT_STREQ(BRIEFING[0], "other");
+    snprintf(CAMPAIGN_PATH, sizeof CAMPAIGN_PATH, "Campaigns/c/");
+    ASSERT_EQ(Load_campaign(), 1);
+    EXPECT_EQ(CAMPAIGN_CMAP, 0);
+    EXPECT_STREQ(BRIEFING[0], "mission 0");
+}
+
 TEST(Wrapi, ClampsBothWays)
 {
     struct Case { int v, lo, hi, out; };
     const Case cases[] = {{-3, 0, 6, 0}, {0, 0, 6, 0}, {4, 0, 6, 4}, {6, 0, 6, 6}, {9, 0, 6, 6},
-                          {2, 0, -1, -1} /* an empty list: the top wins, and no entry is drawn */};
+                          // an empty list: its bottom, where no entry is drawn
+                          {2, 0, -1, 0}, {0, 0, -1, 0}, {-3, 0, -1, 0}};
     for (const Case &c : cases)
         EXPECT_EQ(wrapi(c.v, c.lo, c.hi), c.out) << c.v << " in " << c.lo << ".." << c.hi;
 }

@@ -2,10 +2,12 @@
 // behind the menu, the radio buttons, and the state between missions.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "drawing/camera.h"
 #include "game/camp.h"
@@ -22,18 +24,37 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// a fresh key waits in the buffer at every pass of a briefing
 int key_at_once()
 {
-    return 1;
+    return KEY_K;
+}
+
+int escape_at_once()
+{
+    return KEY_ESC;
+}
+
+// the page wipe completes in the first pass
+void wipe_at_once()
+{
+    clear_line_X = 0;
 }
 
 struct Menu : ::testing::Test
 {
     fs::path before;
+    int (*game_keys)(void) = nullptr;
+    long (*game_clock)(void) = nullptr;
     void SetUp() override
     {
         dk_reset_world();
+        game_clock = title_clock;
+        game_keys = briefing_key_waiting;
         briefing_key_waiting = key_at_once;
+        page_pass_hook = wipe_at_once;
+        clear_step = 5;
+        CAMPAIGN_KEPT[0] = 0;
         before = fs::current_path();
         std::string dir = std::string("menu_") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(dir);
@@ -51,7 +72,9 @@ struct Menu : ::testing::Test
     void TearDown() override
     {
         fs::current_path(before);
-        briefing_key_waiting = keypressed;
+        briefing_key_waiting = game_keys;
+        page_pass_hook = nullptr;
+        title_clock = game_clock;
         for (int k = 0; k < KEY_MAX; k++)
             key[k] = 0;
         mouse_b = 0;
@@ -61,11 +84,14 @@ struct Menu : ::testing::Test
         clear_to_color(BACKBUFFER2, dk_white());
         draw_menu(BACKBUFFER2);
     }
-    // holds the left button on (x, y) for one frame of the menu
+    // a click on (x, y): a frame with the left button up, then one with it
+    // held, and let go
     void click(int x, int y)
     {
         mouse_x = x;
         mouse_y = y;
+        mouse_b = 0;
+        frame();
         mouse_b = 1;
         frame();
         mouse_b = 0;
@@ -91,6 +117,7 @@ TEST_F(Menu, ButtonIsHeldInsideItsBoxBoundsIncluded)
     int h = (int)(1.5 * alfont_text_height(DKFONT));
     int w = (int)(1.2 * alfont_text_length(DKFONT, "Back"));
     ASSERT_GT(w, 40);
+    BUTTONS_ARMED = true;
     struct Case { int dx, dy, b, hit; };
     const Case cases[] = {
         {0, 0, 1, 1}, {-w / 2, -h / 2, 1, 1}, {w / 2, h / 2, 1, 1},
@@ -104,6 +131,12 @@ TEST_F(Menu, ButtonIsHeldInsideItsBoxBoundsIncluded)
         mouse_b = c.b;
         EXPECT_EQ(drelk_button(BACKBUFFER, 300, 200, "Back"), c.hit) << c.dx << "," << c.dy << " b" << c.b;
     }
+    // after a change of page, not until the button has been let go
+    mouse_x = 300;
+    mouse_y = 200;
+    mouse_b = 1;
+    menu_goto(MENU_MAPS);
+    EXPECT_EQ(drelk_button(BACKBUFFER, 300, 200, "Back"), 0);
     // the outline is drawn around the label
     clear_to_color(BACKBUFFER, dk_white());
     drelk_button(BACKBUFFER, 300, 200, "Back");
@@ -210,6 +243,7 @@ TEST_F(Menu, RadioButtonsSwitchStationEveryFrameTheyAreHeld)
 TEST_F(Menu, ASingleMissionIsNotPartOfAnEarlierCampaign)
 {
     fs::create_directories("Maps/solo");
+    fs::create_directories("Campaigns/c/0");
     dk_write_file("Campaigns/c/campaign.info", "3\n");
     snprintf(CAMPAIGN_PATH, sizeof CAMPAIGN_PATH, "Campaigns/c/");
     Load_campaign();
@@ -276,6 +310,256 @@ TEST_F(Menu, MTogglesTheRadiosMute)
     EXPECT_NE(RADIO_MUTED, before);
     press(KEY_M);
     EXPECT_EQ(RADIO_MUTED, before);
+}
+
+// No folder at all: the list page shows "Back" alone, stays on entry 0, and
+// nothing answers where the first entry would stand.
+TEST_F(Menu, AnEmptyListShowsBackAlone)
+{
+    click(204, 460); // "Single Mission", with no Maps/ folder
+    ASSERT_EQ(MENUMODE, MENU_MAPS);
+    ASSERT_EQ(MAPSNB, 0);
+    for (int f = 0; f < 3; f++)
+    {
+        frame();
+        EXPECT_EQ(MENU_PAGE, 0);
+    }
+    // no button around the first entry's place, "Back" drawn
+    EXPECT_EQ(dk_count_not(BACKBUFFER2, dk_white(), 400, 262, 624, 540), 0);
+    EXPECT_GT(dk_count_not(BACKBUFFER2, dk_white(), 130, 120, 280, 186), 200);
+    click(512, 300);
+    EXPECT_EQ(MENUMODE, MENU_MAPS);
+    click(204, 153);
+    EXPECT_EQ(MENUMODE, MENU_MAIN);
+}
+
+// A button held across a change of page acts on the first page only: the
+// list entry under the pointer on the next page waits until the button has
+// been let go and pressed again.
+TEST_F(Menu, OneClickActsOnOnePage)
+{
+    // a wide name: its button at (512, 300) reaches under "Campaigns" at
+    // (204, 307); the pointer is on both
+    const char *wide = "WWWWWWWWWWWWWWW";
+    fs::create_directories(std::string("Campaigns/") + wide + "/0");
+    int campaigns_right = 204 + (int)(1.2 * alfont_text_length(DKFONT, "Campaigns")) / 2;
+    int entry_left = 512 - (int)(1.2 * alfont_text_length(DKFONT, wide)) / 2;
+    ASSERT_LT(entry_left, campaigns_right - 4);
+    mouse_x = campaigns_right - 2;
+    mouse_y = 307;
+    frame(); // up
+    mouse_b = 1;
+    for (int f = 0; f < 4; f++)
+        frame();
+    EXPECT_EQ(MENUMODE, MENU_CAMPAIGNS);
+    mouse_b = 0;
+    frame();
+    mouse_b = 1;
+    frame();
+    EXPECT_EQ(MENUMODE, MENU_PLAY);
+    EXPECT_EQ(std::string(CAMPAIGN_PATH), std::string("Campaigns/") + wide + "/");
+
+    // "Back" held: the main page does not act on it either
+    MENUMODE = MENU_MAPS;
+    mouse_b = 0;
+    frame();
+    mouse_x = 204;
+    mouse_y = 153;
+    mouse_b = 1;
+    frame();
+    EXPECT_EQ(MENUMODE, MENU_MAIN);
+    mouse_y = 460; // dragged onto "Single Mission", still held
+    frame();
+    EXPECT_EQ(MENUMODE, MENU_MAIN);
+}
+
+// Escape on a briefing: back to the main page over the default map, and a
+// campaign waits at that mission
+TEST_F(Menu, EscapeOnABriefingGoesBackToTheMenu)
+{
+    fs::create_directories("Maps/solo");
+    dk_write_file("Campaigns/c/campaign.info", "2\n");
+    dk_write_file("Campaigns/c/0/mission.bri", "first\n");
+    dk_write_file("Campaigns/c/1/mission.bri", "second\n");
+    fs::copy_file(DK_SOURCE_DIR "/data/map.zkm", "map.zkm");
+    briefing_key_waiting = escape_at_once;
+    click(204, 460);
+    click(512, 300); // "solo"
+    EXPECT_EQ(MENUMODE, MENU_MAIN);
+    EXPECT_EQ(LEVEL_ENDING, 24000); // the default map behind the menu again
+
+    briefing_key_waiting = key_at_once;
+    click(204, 307);
+    click(512, 300); // "c": mission 0
+    ASSERT_EQ(MENUMODE, MENU_PLAY);
+    // won, and the briefing of mission 1 left with Escape
+    briefing_key_waiting = escape_at_once;
+    key[KEY_2] = 1; // leave the menu loop at its first frame
+    Main_Intro(2);
+    key[KEY_2] = 0;
+    EXPECT_EQ(MENUMODE, MENU_MAIN);
+    EXPECT_FALSE(IN_CAMPAIGN);
+    // chosen again: mission 1's briefing, not mission 0's
+    briefing_key_waiting = key_at_once;
+    click(204, 307);
+    click(512, 300);
+    EXPECT_EQ(MENUMODE, MENU_PLAY);
+    EXPECT_STREQ(BRIEFING[0], "second");
+    EXPECT_EQ(CAMPAIGN_CMAP, 1);
+}
+
+// Every text the game ships stands inside its page, the text jitter of the
+// shipped settings included: the title screens, the menu's head, and every
+// row of the shipped briefings and debriefings, which must also stay in
+// rows 0 to 13, above the prompt.
+struct Ink
+{
+    int x0 = INT_MAX, y0 = INT_MAX, x1 = INT_MIN, y1 = INT_MIN;
+};
+
+// where a text's strokes fall, drawn without jitter on a canvas that
+// reaches a page beyond either side and well above and below the text
+Ink ink_of(ALFONT_FONT *font, const char *text, int x, int y, bool centred)
+{
+    const int left = SCREEN_W_PX, above = 100;
+    static BITMAP *canvas = create_bitmap(3 * SCREEN_W_PX, 300);
+    clear_to_color(canvas, dk_white());
+    int jitter = drelk_text_error;
+    drelk_text_error = 1;
+    if (centred)
+        center_drelk_text(canvas, font, text, x + left, above);
+    else
+        drelk_text(canvas, font, text, x + left, above);
+    drelk_text_error = jitter;
+    Ink ink;
+    int white = dk_white();
+    for (int cy = 0; cy < canvas->h; cy++)
+        for (int cx = 0; cx < canvas->w; cx++)
+            if (canvas->line[cy][cx] != white)
+            {
+                ink.x0 = std::min(ink.x0, cx - left);
+                ink.x1 = std::max(ink.x1, cx - left);
+                ink.y0 = std::min(ink.y0, cy - above + y);
+                ink.y1 = std::max(ink.y1, cy - above + y);
+            }
+    // nothing reached the canvas's edges
+    EXPECT_GT(ink.y0 - y + above, 0) << text;
+    EXPECT_LT(ink.y1 - y + above, canvas->h - 1) << text;
+    return ink;
+}
+
+TEST_F(Menu, ShippedTextsFitTheirPages)
+{
+    // the shipped text jitter: the fourth value of config.ini; the strokes
+    // of a pass move right and down by up to one less than it
+    FILE *cfg = fopen(DK_SOURCE_DIR "/data/config.ini", "rb");
+    ASSERT_NE(cfg, nullptr);
+    std::string value;
+    for (int i = 0; i < 4; i++)
+        value = read_uncommented(cfg);
+    fclose(cfg);
+    int spread = atoi(value.c_str()) - 1;
+    ASSERT_GE(spread, 0);
+
+    auto inside = [&](const Ink &ink, int bottom, const std::string &what) {
+        EXPECT_GE(ink.x0, 0) << what;
+        EXPECT_GE(ink.y0, 0) << what;
+        EXPECT_LE(ink.x1 + spread, SCREEN_W_PX - 1) << what << ": right end at " << ink.x1 + spread;
+        EXPECT_LE(ink.y1 + spread, bottom) << what << ": bottom at " << ink.y1 + spread;
+    };
+
+    int texts = 0;
+    for (const TitleText &t : TITLE_TEXT)
+    {
+        inside(ink_of(t.small ? DKFONTSM : DKFONT, t.text, t.x, t.y, t.centred), SCREEN_H_PX - 1, t.text);
+        texts++;
+    }
+
+    // the rows stand above the prompt's first stroke
+    int prompt_top = ink_of(DKFONTSM, "Any key to continue", 512, 718, true).y0;
+    ASSERT_EQ(ink_of(DKFONTSM, "RETURN KEY to continue", 512, 718, true).y0, prompt_top);
+    int pages = 0;
+    for (const char *top : {"/data/Maps", "/data/Campaigns"})
+        for (const auto &entry : fs::recursive_directory_iterator(std::string(DK_SOURCE_DIR) + top))
+        {
+            std::string name = entry.path().filename().string();
+            if (name != "mission.bri" && name != "mission.dbri")
+                continue;
+            pages++;
+            FILE *f = fopen(entry.path().c_str(), "rb");
+            ASSERT_NE(f, nullptr);
+            for (int row = 0; row < BRIEFING_LINES; row++)
+            {
+                std::string line = read_uncommented(f);
+                std::string what = entry.path().string() + " row " + std::to_string(row) + " \"" + line + "\"";
+                if (line.empty())
+                    continue;
+                EXPECT_LE(row, 13) << what << ": under the prompt";
+                inside(ink_of(DKFONTSM, line.c_str(), SCREEN_W_PX / 2, (int)(row * (SCREEN_H_PX / 16.0)) + 50, true),
+                       prompt_top - 1, what);
+                texts++;
+            }
+            fclose(f);
+        }
+    EXPECT_GE(pages, 18); // the campaign's six missions and three maps, two pages each
+    EXPECT_GT(texts, 100);
+}
+// The title screens, with a clock that moves a second a pass: the logo
+// page and the title page each stand whole for four passes before their
+// wipe, and one more, the wipe's first step, whose line stands just off the
+// page's right edge; once shown they are not shown again.
+BITMAP *logo_page, *title_page;
+int title_passes, logo_seen, title_seen;
+
+long title_passes_as_seconds()
+{
+    return title_passes;
+}
+
+bool same_page(BITMAP *a, BITMAP *b)
+{
+    for (int y = 0; y < SCREEN_H_PX; y++)
+        if (memcmp(a->line[y], b->line[y], SCREEN_W_PX) != 0)
+            return false;
+    return true;
+}
+
+// sees the page the pass before composed
+void title_pass()
+{
+    clear_step = 256; // a wipe in five passes
+    logo_seen += same_page(BACKBUFFER, logo_page);
+    title_seen += same_page(BACKBUFFER, title_page);
+    title_passes++;
+}
+
+TEST_F(Menu, TitleScreensStandFourSecondsEach)
+{
+    // no logo outlines in the test's folder: the logo page is its text
+    logo_page = create_bitmap(SCREEN_W_PX, SCREEN_H_PX);
+    clear_to_color(logo_page, dk_white());
+    draw_title_texts(logo_page, TITLE_LOGO);
+    title_page = create_bitmap(SCREEN_W_PX, SCREEN_H_PX);
+    clear_to_color(title_page, dk_white());
+    draw_title_texts(title_page, TITLE_PAGE);
+    ASSERT_FALSE(same_page(logo_page, title_page));
+
+    title_passes = logo_seen = title_seen = 0;
+    title_clock = title_passes_as_seconds;
+    page_pass_hook = title_pass;
+    INTRO_PLAYED = false;
+    key[KEY_2] = 1; // out of the menu at its first frame
+    Main_Intro(0);
+    EXPECT_EQ(logo_seen, 5);
+    EXPECT_EQ(title_seen, 5);
+    EXPECT_LT(title_passes, 30); // each wipe in about five passes
+    EXPECT_TRUE(INTRO_PLAYED);
+
+    title_passes = 0;
+    Main_Intro(0);
+    EXPECT_EQ(title_passes, 0);
+    destroy_bitmap(logo_page);
+    destroy_bitmap(title_page);
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 #   tools/setup.sh run       install, build, play
 #   tools/setup.sh test      install, build, run all tests
 #   tools/setup.sh build     install and build only
-# BUILD_DIR (default: build) and DAVOVAZ_BUILD (Release, Debug, Sanitize)
+# BUILD_DIR (default: build) and DAVOVAZ_BUILD (Release, Debug, Sanitize, Thread)
 # choose the build folder and flavour.
 set -eu
 cd "$(dirname "$0")/.."
@@ -17,8 +17,12 @@ packages="build-essential cmake pkg-config liballegro4-dev libfreetype-dev zlib1
   libgtest-dev libbenchmark-dev libavformat-dev libavcodec-dev libswresample-dev
   xvfb xdotool x11-utils imagemagick python3 bc icecast2 ffmpeg openssl ca-certificates"
 
-# only the tests need these: VLC serves a Windows Media (MMSH) station
-test_packages="vlc-bin vlc-plugin-base"
+# only the tests need these: VLC serves a Windows Media (MMSH) station; the
+# package tests build the Debian package (dpkg-dev, file), check it with
+# lintian and run it on Debian's font; the install tests validate the
+# desktop entries and the metainfo and render the manual pages
+test_packages="vlc-bin vlc-plugin-base dpkg-dev file lintian fonts-humor-sans desktop-file-utils
+  appstream groff-base man-db"
 
 # installs those of the packages $2... not installed yet; $1 more apt options
 install_missing() {

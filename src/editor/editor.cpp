@@ -2,6 +2,7 @@
 // screens, the paced frame loop and shutdown.
 //
 //     editor [--window] [PATH]
+//     editor --version
 //
 // edits the map file PATH ("map.zkm" of the data folder when none is
 // given).  The editor asks for the full screen and takes a window when
@@ -17,6 +18,7 @@
 #include <ctime>
 #include <string>
 
+#include "dkversion.h"
 #include "drawing/drelkdraw.h"
 #include "editor/editor_frame.h"
 #include "editor/editor_modes.h"
@@ -67,6 +69,11 @@ static EditorArgs read_args(int argc, char **argv)
             a.window = true;
         else if (arg == "--help" || arg == "-h")
             usage_exit("The Davovaz level editor.");
+        else if (arg == "--version")
+        {
+            printf("davovaz-editor %s\n", DK_VERSION);
+            exit(0);
+        }
         else if (!arg.empty() && arg[0] == '-')
             usage_exit(("Unknown option " + arg).c_str());
         else if (named)

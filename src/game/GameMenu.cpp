@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 
+#include "dkversion.h"
 #include "drawing/camera.h"
 #include "drawing/drelkdraw.h"
 #include "game/camp.h"
@@ -31,6 +31,8 @@ int MENU_PAGE;
 bool INTRO_PLAYED;
 int randx, randy;
 int tdir;
+bool BUTTONS_ARMED;
+long (*title_clock)(void) = sys_calendar_seconds;
 
 #define LOGO_SHAPES 10
 #define TITLE_SECONDS 4 // each title screen stands this long before its wipe
@@ -38,7 +40,32 @@ int tdir;
 #define LIST_TOP 300
 #define LIST_STEP 80
 
-static const char *const BANNER = " 1st Allegro Contest Varnicon ";
+// x = width / 3 for the left-aligned lines, y from the bottom as
+// height - 100 and so on
+const TitleText TITLE_TEXT[TITLE_TEXTS] = {
+    {TITLE_LOGO, false, false, SCREEN_W_PX / 3, SCREEN_H_PX - 100, "Quorvex Presents"},
+    {TITLE_PAGE, false, false, SCREEN_W_PX / 2 - 100, SCREEN_H_PX - 500, " Davovaz  "},
+    {TITLE_PAGE, false, false, SCREEN_W_PX / 3, SCREEN_H_PX - 400, "for all margin doodlers"},
+    {TITLE_PAGE, false, false, SCREEN_W_PX / 3, SCREEN_H_PX - 100, "Coded By Tesmar"},
+    {TITLE_BANNER, false, false, SCREEN_W_PX / 5 + 50, SCREEN_H_PX - 500, " 1st Allegro Contest Varnicon "},
+    {TITLE_MENU, false, true, SCREEN_W_PX / 2, 20, "Davovaz " DK_VERSION},
+    {TITLE_MENU, true, true, (int)(SCREEN_W_PX * 2.0 / 3.0), 60,
+     "drawn and coded by hand, one pencil stroke at a time"},
+};
+
+void draw_title_texts(BITMAP *bmp, int screen)
+{
+    for (const TitleText &t : TITLE_TEXT)
+    {
+        if (t.screen != screen)
+            continue;
+        ALFONT_FONT *font = t.small ? DKFONTSM : DKFONT;
+        if (t.centred)
+            center_drelk_text(bmp, font, t.text, t.x, t.y);
+        else
+            drelk_text(bmp, font, t.text, t.x, t.y);
+    }
+}
 
 /*
 ==============================================================================
@@ -54,8 +81,34 @@ int drelk_button(BITMAP *bmp, int x, int y, const char *string)
     int width = dk_trunc(1.2 * alfont_text_length(DKFONT, string));
     drelk_rectangles(bmp, x - width / 2, y - height / 2, x + width / 2, y + height / 2, 10);
     center_drelk_text(bmp, DKFONT, string, x, y - height / 3);
-    // held, not clicked: the caller's action repeats every frame it is held
-    return (mouse_b & 1) && mouse_in_rect(x - width / 2, y - height / 2, x + width / 2, y + height / 2);
+    // held, not clicked: the caller's action repeats every frame it is held,
+    // but not across a change of page
+    return BUTTONS_ARMED && (mouse_b & 1) &&
+           mouse_in_rect(x - width / 2, y - height / 2, x + width / 2, y + height / 2);
+}
+
+// A page changes between two frames while the button is still held: the new
+// page's buttons wait until it has been let go, or one click would act on
+// both pages.  A release and a new press quicker than a frame are seen
+// through the library's mouse callback, on its input thread.
+static volatile int left_released;
+
+static void note_release(int flags)
+{
+    if (flags & MOUSE_FLAG_LEFT_UP)
+        left_released = 1;
+}
+
+void menu_watch_mouse()
+{
+    mouse_callback = note_release;
+}
+
+void menu_goto(int mode)
+{
+    MENUMODE = mode;
+    BUTTONS_ARMED = false;
+    left_released = 0;
 }
 
 /*
@@ -83,35 +136,47 @@ static void main_page(BITMAP *bmp)
     if (drelk_button(bmp, left, (int)(SCREEN_H_PX * 0.6), "Single Mission"))
     {
         perform_search_for_maps();
-        MENUMODE = MENU_MAPS;
+        menu_goto(MENU_MAPS);
     }
     if (drelk_button(bmp, left, (int)(SCREEN_H_PX * 0.4), "Campaigns"))
     {
         perform_search_for_campaigns();
-        MENUMODE = MENU_CAMPAIGNS;
+        menu_goto(MENU_CAMPAIGNS);
     }
     if (drelk_button(bmp, left, (int)(SCREEN_H_PX * 0.8), "Exit Drelk"))
-        MENUMODE = MENU_LEAVE;
+        menu_goto(MENU_LEAVE);
     if (drelk_button(bmp, right, (int)(SCREEN_H_PX * 0.8), "Random Radio"))
         radio_random_station();
     if (drelk_button(bmp, right, (int)(SCREEN_H_PX * 0.6), RADIO_FIXED_LABEL))
         radio_restart(RADIO_FIXED_STATION);
 }
 
+// a briefing left with Escape comes back to the main page, over the
+// default map again
+static void started(int play)
+{
+    if (play)
+    {
+        menu_goto(MENU_PLAY);
+        return;
+    }
+    menu_goto(MENU_MAIN);
+    load_map();
+}
+
 static void start_single_mission(const char *name)
 {
     // a single mission is not part of any campaign started before it
     IN_CAMPAIGN = false;
+    CAMPAIGN_KEPT[0] = 0;
     snprintf(MISSION_PATH, sizeof MISSION_PATH, "Maps/%s/", name);
-    Load_mission(BACKBUFFER2, BACKBUFFER, MISSION_PATH);
-    MENUMODE = MENU_PLAY;
+    started(Load_mission(BACKBUFFER2, BACKBUFFER, MISSION_PATH));
 }
 
 static void start_campaign(const char *name)
 {
     snprintf(CAMPAIGN_PATH, sizeof CAMPAIGN_PATH, "Campaigns/%s/", name);
-    Load_campaign();
-    MENUMODE = MENU_PLAY;
+    started(Load_campaign());
 }
 
 // the list scrolls one entry per arrow press, five entries at a time
@@ -121,14 +186,14 @@ static void list_page(BITMAP *bmp, char names[][MAP_NAME], int count, void (*sta
         MENU_PAGE++;
     if (key_event(KEY_UP))
         MENU_PAGE--;
-    MENU_PAGE = wrapi(MENU_PAGE, 0, count - 1);
+    MENU_PAGE = wrapi(MENU_PAGE, 0, count - 1); // 0 for an empty list: "Back" alone
 
     for (int i = MENU_PAGE; i < count && i < MENU_PAGE + MENU_LIST_ROWS; i++)
         if (drelk_button(bmp, LIST_X, LIST_TOP + LIST_STEP * (i - MENU_PAGE), names[i]))
             start(names[i]);
 
     if (drelk_button(bmp, SCREEN_W_PX / 5, (int)(SCREEN_H_PX / 5.0), "Back"))
-        MENUMODE = MENU_MAIN;
+        menu_goto(MENU_MAIN);
 }
 
 // the target walks a pixel a frame and turns at either end of the map; the
@@ -152,6 +217,12 @@ void menu_camera_pan()
 
 void draw_menu(BITMAP *bmp)
 {
+    if (!(mouse_b & 1) || left_released)
+    {
+        BUTTONS_ARMED = true;
+        left_released = 0;
+    }
+
     // a pencil mark that lasts one frame, one frame in twenty
     randx = rand() % SCREEN_W_PX;
     randy = rand() % SCREEN_H_PX;
@@ -167,9 +238,7 @@ void draw_menu(BITMAP *bmp)
     manage_GNMEs(bmp);
     manage_tevents(bmp);
 
-    center_drelk_text(bmp, DKFONT, "Davovaz 0.9", SCREEN_W_PX / 2, 20);
-    center_drelk_text(bmp, DKFONTSM, "drawn and coded by hand, one pencil stroke at a time",
-                      (int)(SCREEN_W_PX * 2.0 / 3.0), 60);
+    draw_title_texts(bmp, TITLE_MENU);
     draw_radio_label(bmp);
     if (key_event(KEY_M)) // M mutes the radio and brings it back
         radio_toggle_mute();
@@ -208,15 +277,6 @@ static void clear_both_pages()
     clear_to_color(BACKBUFFER2, makecol(255, 255, 255));
 }
 
-// the title, the author and the dedication, on the given page
-static void draw_title_page(BITMAP *bmp)
-{
-    drelk_text(bmp, DKFONT, " Davovaz  ", SCREEN_W_PX / 2 - 100, SCREEN_H_PX - 500);
-    drelk_text(bmp, DKFONT, "for everyone who draws in the margins", SCREEN_W_PX / 3,
-               SCREEN_H_PX - 400);
-    drelk_text(bmp, DKFONT, "Coded By Tesmar", SCREEN_W_PX / 3, SCREEN_H_PX - 100);
-}
-
 static bool title_skipped()
 {
     return key[KEY_1] || INTRO_PLAYED || sys_close_requested;
@@ -226,32 +286,36 @@ static bool title_skipped()
 // the next.  Key 1 skips both.
 static void title_screens(const Shape logo[LOGO_SHAPES])
 {
-    time_t until = time(nullptr) + TITLE_SECONDS;
+    long until = title_clock() + TITLE_SECONDS;
     while (!title_skipped())
     {
         pace_frame();
+        if (page_pass_hook)
+            page_pass_hook();
         clear_both_pages();
         for (int i = 0; i < LOGO_SHAPES; i++)
             drelk_shape_inv(BACKBUFFER, logo[i], SCREEN_W_PX / 2, SCREEN_H_PX / 2);
-        drelk_text(BACKBUFFER, DKFONT, "Quorvex Presents", SCREEN_W_PX / 3, SCREEN_H_PX - 100);
-        if (time(nullptr) > until)
+        draw_title_texts(BACKBUFFER, TITLE_LOGO);
+        if (title_clock() > until)
         {
-            draw_title_page(BACKBUFFER2);
+            draw_title_texts(BACKBUFFER2, TITLE_PAGE);
             if (drelk_clear(BACKBUFFER, BACKBUFFER2))
                 break;
         }
         show_page(BACKBUFFER);
     }
 
-    until = time(nullptr) + TITLE_SECONDS;
+    until = title_clock() + TITLE_SECONDS;
     while (!title_skipped())
     {
         pace_frame();
+        if (page_pass_hook)
+            page_pass_hook();
         clear_both_pages();
-        draw_title_page(BACKBUFFER);
-        if (time(nullptr) > until)
+        draw_title_texts(BACKBUFFER, TITLE_PAGE);
+        if (title_clock() > until)
         {
-            drelk_text(BACKBUFFER2, DKFONT, BANNER, SCREEN_W_PX / 5 + 50, SCREEN_H_PX - 500);
+            draw_title_texts(BACKBUFFER2, TITLE_BANNER);
             if (drelk_clear(BACKBUFFER, BACKBUFFER2))
                 break;
         }
@@ -260,23 +324,25 @@ static void title_screens(const Shape logo[LOGO_SHAPES])
 }
 
 // where the last mission leads: a retry, the next campaign mission, or the
-// menu over the default map
+// menu over the default map (also when the briefing of the retry or of the
+// next mission is left with Escape)
 static void after_mission(int restart_mission)
 {
-    if (restart_mission == 1)
+    if (restart_mission == 1 && play_mission(BACKBUFFER, BACKBUFFER2))
     {
-        Load_mission(BACKBUFFER, BACKBUFFER2, MISSION_PATH);
-        MENUMODE = MENU_PLAY;
+        menu_goto(MENU_PLAY);
         return;
     }
-    MENUMODE = MENU_MAIN;
+    if (restart_mission == 2 && next_campaign_mission())
+    {
+        menu_goto(MENU_PLAY);
+        return;
+    }
+    IN_CAMPAIGN = false; // a campaign left, failed or finished is over
+    menu_goto(MENU_MAIN);
     MENU_PAGE = 0;
     CAMPAIGNSNB = 0;
     load_map();
-    if (restart_mission == 2 && next_campaign_mission())
-        MENUMODE = MENU_PLAY;
-    else
-        IN_CAMPAIGN = false; // a campaign left, failed or finished is over
 }
 
 void Main_Intro(int restart_mission)
@@ -298,7 +364,7 @@ void Main_Intro(int restart_mission)
     {
         pace_frame();
         clear_both_pages();
-        drelk_text(BACKBUFFER, DKFONT, BANNER, SCREEN_W_PX / 5 + 50, SCREEN_H_PX - 500);
+        draw_title_texts(BACKBUFFER, TITLE_BANNER);
         draw_menu(BACKBUFFER2);
         if (sys_close_requested)
             MENUMODE = MENU_LEAVE;

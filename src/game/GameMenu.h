@@ -20,9 +20,42 @@ extern int MENU_PAGE;     // first list entry shown
 extern bool INTRO_PLAYED; // the title screens have been shown
 extern int randx, randy;  // this frame's pencil scribble
 extern int tdir;          // the camera pan: +1 right, -1 left
+extern bool BUTTONS_ARMED; // false from a change of page until the left
+                           // mouse button has been seen up
+
+// the texts of the title screens and of the menu's head, where each stands
+#define TITLE_LOGO 1   // the first screen, under the logo
+#define TITLE_PAGE 2   // the second: title, dedication, author
+#define TITLE_BANNER 3 // the third, which the menu is wiped in over
+#define TITLE_MENU 4   // the head of every menu page
+struct TitleText
+{
+    int screen;
+    bool small;   // DKFONTSM, else DKFONT
+    bool centred; // x is the middle of the text, else its left end
+    int x, y;     // y is the top of the text
+    const char *text;
+};
+#define TITLE_TEXTS 7
+extern const TitleText TITLE_TEXT[TITLE_TEXTS];
+
+// the texts of one screen, hand-drawn
+void draw_title_texts(BITMAP *bmp, int screen);
+
+// the calendar seconds the title screens stand by (sys_calendar_seconds;
+// the tests give their own)
+extern long (*title_clock)(void);
 
 // a button centred on (x, y); 1 while the left mouse button is held on it
 int drelk_button(BITMAP *bmp, int x, int y, const char *string);
+
+// lets the menu see a release of the left button between two frames (after
+// install_mouse)
+void menu_watch_mouse();
+
+// goes to a menu page (or play, or leave); the buttons wait for the
+// mouse button to be let go
+void menu_goto(int mode);
 
 // one frame of the menu on bmp, carrying out what is clicked in it
 void draw_menu(BITMAP *bmp);

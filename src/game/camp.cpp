@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 
 #include "drawing/camera.h"
 #include "drawing/drelkdraw.h"
@@ -32,8 +33,21 @@ char MAPS[MAX_MAPS][MAP_NAME];
 int MAPSNB;
 char CAMPAIGNS[MAX_MAPS][MAP_NAME];
 int CAMPAIGNSNB;
+char CAMPAIGN_KEPT[MISSION_PATH_CHARS];
 
-int (*briefing_key_waiting)(void) = keypressed;
+// the keyboard buffer's next key.  Without a keyboard (the headless tests)
+// the library reports a key that never runs out, hence the tests' own
+static int buffered_key()
+{
+    if (!keypressed())
+        return 0;
+    int scancode = 0;
+    ureadkey(&scancode);
+    return scancode > 0 && scancode < KEY_MAX ? scancode : -1;
+}
+
+int (*briefing_key_waiting)(void) = buffered_key;
+void (*page_pass_hook)(void);
 
 #define GOAL_RADIUS2 1000.0 // squared: a goal circle of about 31.6 pixels
 #define PROMPT_FROM_BOTTOM 50
@@ -76,7 +90,7 @@ void draw_briefing(BITMAP *bmp)
                       SCREEN_H_PX - PROMPT_FROM_BOTTOM);
 }
 
-static bool mission_won()
+bool mission_won()
 {
     return MISSION_COMPLETE == 0 && player.alive && check_finish();
 }
@@ -104,24 +118,67 @@ static void show_wiped(BITMAP *from, BITMAP *to, bool &transition)
         show_page(to);
 }
 
-void Load_mission(BITMAP *from, BITMAP *to, const char *path)
+void load_mission_data(const char *path)
 {
     kill_all_GNMEs();
     read_lines(BRIEFING, std::string(path) + "mission.bri");
     read_lines(DEBRIEFING, std::string(path) + "mission.dbri");
     Load_Ship(player, "capsule");
     load_map(std::string(path) + "map.zkm");
+    CAMERA_POSITION = 0;
+}
+
+// Keys down when the briefing came fully into view, until each is seen up:
+// a key held from the page before (Enter held on a debriefing) and the
+// repeats the desktop makes of it are no answer to this page.
+static bool held_before[KEY_MAX];
+
+static void note_held_keys()
+{
+    for (int k = 0; k < KEY_MAX; k++)
+        held_before[k] = key[k] != 0;
+}
+
+static void forget_released_keys()
+{
+    for (int k = 0; k < KEY_MAX; k++)
+        if (!key[k])
+            held_before[k] = false;
+}
+
+int Load_mission(BITMAP *from, BITMAP *to, const char *path)
+{
+    load_mission_data(path);
 
     clear_keybuf();
-    CAMERA_POSITION = 0;
     bool transition = false;
     // paced like play: the wipe takes its 3.3 seconds on any machine
     TEMPO = sys_clock_ms() / CLOCKS_PER_MSEC;
-    while (!briefing_key_waiting() && !sys_close_requested)
+    for (;;)
     {
         pace_frame();
+        if (page_pass_hook)
+            page_pass_hook();
+        if (sys_close_requested)
+            return 0;
         draw_briefing(to);
+        bool shown = transition; // the whole page was on screen last pass
         show_wiped(from, to, transition);
+        int k = briefing_key_waiting(); // one key a pass
+        if (!shown)
+        {
+            // keys typed while the page wipes in are not read
+            if (transition)
+            {
+                note_held_keys();
+                clear_keybuf();
+            }
+            continue;
+        }
+        forget_released_keys();
+        if (k == 0 || (k > 0 && k < KEY_MAX && held_before[k]))
+            continue;
+        return k == KEY_ESC ? 0 : 1;
     }
 }
 
@@ -140,6 +197,8 @@ void debrief(BITMAP *from, BITMAP *to)
     for (;;)
     {
         pace_frame();
+        if (page_pass_hook)
+            page_pass_hook();
         draw_debriefing(to);
         // only the main Enter key; the page of this pass is not shown
         if (key[KEY_ENTER] || sys_close_requested)
@@ -148,11 +207,13 @@ void debrief(BITMAP *from, BITMAP *to)
     }
 }
 
+// a destroyed aircraft always gets its retry, also after the last
+// objective: a campaign is not lost to one crash
 int mission_outcome()
 {
-    if (MISSION_COMPLETE != 0)
-        return player.alive ? 0 : 1;
-    return player.alive && check_finish() ? 2 : 0;
+    if (!player.alive)
+        return 1;
+    return mission_won() ? 2 : 0;
 }
 
 /*
@@ -166,7 +227,14 @@ folder that is not hidden, in the order the file system lists them.
 ==============================================================================
 */
 
-// stores the name after prefix, cut to 15 characters; 1 ends the walk
+static bool is_folder(const char *path)
+{
+    struct stat st;
+    return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// stores the name after prefix when it is the folder's whole name and
+// leads back to it; 1 ends the walk
 static int name_entry(const char *filename, const char *prefix, char names[][MAP_NAME], int &count,
                       const char *overload)
 {
@@ -181,8 +249,12 @@ static int name_entry(const char *filename, const char *prefix, char names[][MAP
     const char *name = filename + n;
     if (!strcmp(name, "..") || !strcmp(name, "."))
         return 0;
-    strncpy(names[count], name, MAP_NAME - 1);
-    names[count][MAP_NAME - 1] = 0;
+    // cut to fit (perhaps inside a letter), or recoded by the library ("^"
+    // for each byte that is not UTF-8), the name would open no folder or
+    // another one: left out
+    if (strlen(name) > MAP_NAME - 1 || !is_folder(filename))
+        return 0;
+    copy_text(names[count], MAP_NAME, name);
     count++;
     return 0;
 }
@@ -217,40 +289,69 @@ CAMPAIGNS
 ==============================================================================
 */
 
-void Load_campaign()
+static bool mission_folder_there(const std::string &folder)
 {
+    return is_folder(folder.c_str());
+}
+
+int play_mission(BITMAP *from, BITMAP *to)
+{
+    if (Load_mission(from, to, MISSION_PATH))
+        return 1;
+    if (IN_CAMPAIGN)
+    {
+        // left for the menu: the campaign waits there at this mission
+        copy_text(CAMPAIGN_KEPT, sizeof CAMPAIGN_KEPT, CAMPAIGN_PATH);
+        IN_CAMPAIGN = false;
+    }
+    return 0;
+}
+
+int Load_campaign()
+{
+    if (CAMPAIGN_KEPT[0] && !strcmp(CAMPAIGN_KEPT, CAMPAIGN_PATH))
+    {
+        CAMPAIGN_KEPT[0] = 0;
+        IN_CAMPAIGN = true;
+        return play_mission(BACKBUFFER2, BACKBUFFER);
+    }
+    CAMPAIGN_KEPT[0] = 0;
     CAMPAIGN_CMAP = 0;
-    IN_CAMPAIGN = true;
     FILE *f = dk_fopen(std::string(CAMPAIGN_PATH) + "campaign.info", "rb");
     CAMPAIGN_MAPNB = atoi(read_uncommented(f).c_str()); // a missing file reads 0
     if (f)
         fclose(f);
 
-    copy_text(MISSION_PATH, sizeof MISSION_PATH, std::string(CAMPAIGN_PATH) + "0/");
-    Load_mission(BACKBUFFER2, BACKBUFFER, MISSION_PATH);
+    std::string first = std::string(CAMPAIGN_PATH) + "0/";
+    IN_CAMPAIGN = mission_folder_there(first);
+    if (!IN_CAMPAIGN)
+        return 0; // no mission at all: over before it began
+    copy_text(MISSION_PATH, sizeof MISSION_PATH, first);
+    return play_mission(BACKBUFFER2, BACKBUFFER);
 }
 
 int next_campaign_mission()
 {
     if (!IN_CAMPAIGN)
         return 0;
-    CAMPAIGN_CMAP++;
-    if (CAMPAIGN_CMAP >= CAMPAIGN_MAPNB)
-    {
-        IN_CAMPAIGN = false; // the campaign is over
-        return 0;
-    }
     // the campaign folder already ends in "/": the double separator is
     // one folder separator to the file system
-    copy_text(MISSION_PATH, sizeof MISSION_PATH,
-              std::string(CAMPAIGN_PATH) + "/" + std::to_string(CAMPAIGN_CMAP) + "/");
-    Load_mission(BACKBUFFER, BACKBUFFER2, MISSION_PATH);
-    return 1;
+    std::string next = std::string(CAMPAIGN_PATH) + "/" + std::to_string(CAMPAIGN_CMAP + 1) + "/";
+    // over after its last mission, or at its first missing folder, whatever
+    // campaign.info counts
+    if (CAMPAIGN_CMAP + 1 >= CAMPAIGN_MAPNB || !mission_folder_there(next))
+    {
+        IN_CAMPAIGN = false;
+        return 0;
+    }
+    CAMPAIGN_CMAP++;
+    copy_text(MISSION_PATH, sizeof MISSION_PATH, next);
+    return play_mission(BACKBUFFER, BACKBUFFER2);
 }
 
 int wrapi(int value, int min, int max)
 {
-    if (value < min)
+    if (value < min || max < min) // an empty range keeps to its bottom
         return min;
     if (value > max)
         return max;

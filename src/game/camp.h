@@ -26,9 +26,15 @@ extern int MAPSNB;
 extern char CAMPAIGNS[MAX_MAPS][MAP_NAME]; // campaign folders found
 extern int CAMPAIGNSNB;
 
-// Reads the mission's texts, reloads the aircraft and the mission's map,
-// then shows the briefing, wiped in over from, until a key is pressed.
-void Load_mission(BITMAP *from, BITMAP *to, const char *path);
+// Reads the mission's texts, reloads the aircraft and the mission's map and
+// puts the camera at its start: the mission ready to be flown.
+void load_mission_data(const char *path);
+
+// load_mission_data, then the briefing, wiped in over from.  Only a key
+// pressed after the page is fully shown ends it: keys held from before (and
+// the desktop's repeats of them) are not answers.  1: play the mission;
+// 0: Escape (or the window closed), the player goes back to the menu.
+int Load_mission(BITMAP *from, BITMAP *to, const char *path);
 
 // 1 when the aircraft is strictly inside the goal circle
 int check_finish();
@@ -37,31 +43,60 @@ int check_finish();
 // held.
 void debrief(BITMAP *from, BITMAP *to);
 
-// what follows a mission: 0 the menu, 1 retry it, 2 it was won
+// every objective down, the aircraft alive and at the goal
+bool mission_won();
+
+// what follows a mission: 0 the menu, 1 retry it (the aircraft was
+// destroyed, whatever it had done before), 2 it was won
 int mission_outcome();
 
 // the pages of the briefing and the debriefing, as one pass draws them
 void draw_briefing(BITMAP *bmp);
 void draw_debriefing(BITMAP *bmp);
 
-// the two folder scans and their directory-walk callbacks
+// The two folder scans and their directory-walk callbacks.  A folder is
+// listed only under a name that leads back to it: at most 15 bytes of UTF-8
+// (a longer name would be cut, and the library writes "^" for bytes that
+// are not UTF-8, which then names no folder); any other is left out.
 void perform_search_for_maps();
 void perform_search_for_campaigns();
 int name_maps(const char *filename, int attrib, void *param);
 int name_campaigns(const char *filename, int attrib, void *param);
 
-// starts the campaign in CAMPAIGN_PATH at its first mission
-void Load_campaign();
+// Starts the campaign in CAMPAIGN_PATH at its first mission, or, when it
+// is CAMPAIGN_KEPT, at the mission whose briefing was left.  1: play; 0: back to the menu (the briefing was left, or the
+// campaign has no mission folder "0/").
+int Load_campaign();
 
-// after a won mission: in a campaign with missions left, loads the next
-// one and returns 1; otherwise the campaign is over (0)
+// After a won mission: in a campaign whose next mission folder is there
+// (counted by campaign.info, and present: the campaign ends at its first
+// missing folder), loads it and shows its briefing.  1: play it; 0: the
+// campaign is over, or its briefing was left for the menu.
 int next_campaign_mission();
+
+// The mission in MISSION_PATH with its briefing, wiped in over from: the
+// retry, and every mission of a campaign.  A campaign mission's briefing
+// left with Escape keeps the campaign's place (CAMPAIGN_KEPT).  1: play it;
+// 0: back to the menu.
+int play_mission(BITMAP *from, BITMAP *to);
+
+// the folder of a campaign one of whose briefings was left with Escape
+// for the menu, empty when none: MISSION_PATH and the campaign's mission
+// and count stay as they were, and Load_campaign of this folder goes back
+// to that briefing.  Starting any other mission or campaign forgets it
+extern char CAMPAIGN_KEPT[MISSION_PATH_CHARS];
 
 // min below min, max above max, else value
 int wrapi(int value, int min, int max);
 
-// what the briefing waits for: a key in the keyboard buffer (keypressed);
-// the tests answer it themselves
+// the next key waiting in the keyboard buffer, taken out of it: its
+// scancode, -1 for a key without one, 0 when none is waiting.  The briefing
+// asks once a pass; the tests answer it themselves
 extern int (*briefing_key_waiting)(void);
+
+// called once a pass of the briefing, the debriefing and the title
+// screens, before they look at the keys: the tests press and let go of
+// keys there, and see what the pass before drew (null in the game)
+extern void (*page_pass_hook)(void);
 
 #endif

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "dkversion.h"
 #include "drawing/camera.h"
 #include "drawing/drelkdraw.h"
 #include "game/camp.h"
@@ -113,6 +114,7 @@ void init()
     install_timer();
     install_keyboard();
     install_mouse();
+    menu_watch_mouse();
     alfont_init();
     kill_all_GNMEs();
     dksfxinit();
@@ -239,7 +241,12 @@ static int record_mission(const std::string &file, const std::string &given,
     r.stroke_jitter = drelk_error;
     r.text_jitter = drelk_text_error;
     copy_text(MISSION_PATH, sizeof MISSION_PATH, folder);
-    Load_mission(BACKBUFFER2, BACKBUFFER, MISSION_PATH);
+    if (!Load_mission(BACKBUFFER2, BACKBUFFER, MISSION_PATH))
+    {
+        fprintf(stderr, "game: the briefing was left with Escape: nothing recorded\n");
+        deinit();
+        return 1;
+    }
     r.seed = (uint32_t)sys_calendar_seconds() ^ ((uint32_t)sys_clock_ms() << 16);
     play_start(r.seed);
     play_loop(&r.frames);
@@ -300,6 +307,11 @@ int game_main(int argc, char **argv)
     auto from_start = [&](const char *p) { return (started / p).string(); };
     bool recording = argc == 4 && !strcmp(argv[1], "--record");
     bool replaying = argc == 3 && !strcmp(argv[1], "--replay");
+    if (argc == 2 && !strcmp(argv[1], "--version"))
+    {
+        printf("davovaz %s\n", DK_VERSION);
+        return 0;
+    }
     if (argc > 1 && !recording && !replaying)
     {
         fprintf(stderr, "usage: game [--record FILE MISSION_FOLDER | --replay FILE]\n");

@@ -33,11 +33,6 @@ uint64_t world_checksum()
     return world_sum(WORLD, WORLD_MAP | WORLD_PLAY);
 }
 
-static int briefing_done()
-{
-    return 1;
-}
-
 int replay_begin(const Replay &r, std::string *why)
 {
     std::string map = r.mission + "map.zkm";
@@ -66,10 +61,7 @@ int replay_begin(const Replay &r, std::string *why)
     drelk_curv = -0.05;
     copy_text(MISSION_PATH, sizeof MISSION_PATH, r.mission);
     IN_CAMPAIGN = false;
-    int (*was)(void) = briefing_key_waiting;
-    briefing_key_waiting = briefing_done;
-    Load_mission(BACKBUFFER2, BACKBUFFER, MISSION_PATH);
-    briefing_key_waiting = was;
+    load_mission_data(MISSION_PATH); // no briefing: play at once
     play_start(r.seed);
     return 0;
 }

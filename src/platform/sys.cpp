@@ -89,9 +89,15 @@ int sys_find_data(const char *marker, char *why, int size)
     if (env && *env)
         places.push_back(env);
     // an installed program finds its data beside it first (an install
-    // tree may be moved); a program in its build folder has none there and
-    // takes the source tree it was built from
+    // tree may be moved): games/ beside share/games/davovaz/ under /usr,
+    // bin/ beside share/davovaz/ under any other prefix.  A program in its
+    // build folder has none there and takes the source tree it was built
+    // from.
     std::string exe = program_folder();
+#ifdef DK_INSTALL_DATA_REL_DEBIAN
+    if (!exe.empty())
+        places.push_back(exe + "/" DK_INSTALL_DATA_REL_DEBIAN);
+#endif
 #ifdef DK_INSTALL_DATA_REL
     if (!exe.empty())
         places.push_back(exe + "/" DK_INSTALL_DATA_REL);

@@ -6,8 +6,11 @@
 // in cthread before the thread starts.  A switch or the shutdown
 // supersedes it by changing cthread; from then on the thread's writes of
 // chan and RADIO_NAME, made under the lock only while cthread still holds
-// its id, never happen, and the stream it may still be opening belongs to
-// a layer that has been freed meanwhile, so that opening fails.
+// its id, never happen.  Its thread is tied to the stream layer's session
+// that its switch began, and every switch or shutdown frees the layer: the
+// stream it may still be opening is abandoned, and any later step of it
+// that would reach the network (the Windows Media fallback) fails at once,
+// so that a superseded station is never connected again.
 #include "radio/radio.h"
 
 #include <allegro.h>
@@ -36,11 +39,13 @@ char RADIO_STATION[URL_CHARS];
 bool RADIO_MUTED;
 void (*radio_message_hook)(const char *text);
 
-// one opening thread: its id and its own copy of the address
+// one opening thread: its id, the stream layer's session it belongs to,
+// and its own copy of the address
 struct RadioOpening
 {
     SysThread *thread;
     uint32_t id;
+    uint32_t session;
     char url[URL_CHARS];
 };
 
@@ -92,6 +97,52 @@ static bool valid_utf8(const unsigned char *s)
     return true;
 }
 
+// the code point of the valid UTF-8 character of n bytes at s
+static uint32_t utf8_decode(const unsigned char *s, int n)
+{
+    static const unsigned char lead[5] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+    uint32_t c = s[0] & lead[n];
+    for (int i = 1; i < n; i++)
+        c = c << 6 | (s[i] & 0x3F);
+    return c;
+}
+
+// c as UTF-8 into out; its length
+static int utf8_encode(uint32_t c, unsigned char *out)
+{
+    if (c < 0x80)
+        return out[0] = (unsigned char)c, 1;
+    int n = c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+    for (int i = n - 1; i > 0; i--, c >>= 6)
+        out[i] = (unsigned char)(0x80 | (c & 0x3F));
+    out[0] = (unsigned char)((0xF00 >> n) | c);
+    return n;
+}
+
+// what is never drawn: the controls, the format characters, the line and
+// paragraph separators, the surrogates and the noncharacters U+FDD0 to
+// U+FDEF (the last two code points of each plane are noncharacters too)
+static const struct
+{
+    uint32_t first, last;
+} UNPRINTABLE[] = {
+    {0x0000, 0x001F},   {0x007F, 0x009F},   {0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},
+    {0x06DD, 0x06DD},   {0x070F, 0x070F},   {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x180E, 0x180E},
+    {0x200B, 0x200F},   {0x2028, 0x202E},   {0x2060, 0x2064},   {0x2066, 0x206F},   {0xD800, 0xDFFF},
+    {0xFDD0, 0xFDEF},   {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD}, {0x110CD, 0x110CD},
+    {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001}, {0xE0020, 0xE007F},
+};
+
+bool radio_printable(uint32_t c)
+{
+    if (c > 0x10FFFF || (c & 0xFFFE) == 0xFFFE)
+        return false;
+    for (const auto &r : UNPRINTABLE)
+        if (c >= r.first && c <= r.last)
+            return false;
+    return true;
+}
+
 bool radio_name_from_tags(const char *tags, char *name, int size)
 {
     static const char key[] = "icy-name:";
@@ -102,26 +153,16 @@ bool radio_name_from_tags(const char *tags, char *name, int size)
     if (!found || size <= 0)
         return false;
 
+    // UTF-8 as it is, or else Latin-1, whose bytes are their code points
     bool utf8 = valid_utf8(found);
     int at = 0;
     for (const unsigned char *s = found; *s;)
     {
+        int len = utf8 ? utf8_char(s) : 1;
+        uint32_t code = utf8 ? utf8_decode(s, len) : *s;
+        s += len;
         unsigned char c[4];
-        int n;
-        if (utf8)
-        {
-            n = utf8_char(s);
-            memcpy(c, s, n);
-            s += n;
-        }
-        else if (*s < 0x80)
-            c[0] = *s++, n = 1;
-        else if (*s < 0xA0)
-            c[0] = ' ', s++, n = 1; // Latin-1 has no characters there
-        else
-            c[0] = (unsigned char)(0xC0 | (*s >> 6)), c[1] = (unsigned char)(0x80 | (*s & 0x3F)), s++, n = 2;
-        if (n == 1 && (c[0] < 0x20 || c[0] == 0x7F))
-            c[0] = ' ';
+        int n = radio_printable(code) ? utf8_encode(code, c) : (c[0] = ' ', 1);
         if (at + n > size - 1)
             break;
         memcpy(name + at, c, n);
@@ -129,6 +170,21 @@ bool radio_name_from_tags(const char *tags, char *name, int size)
     }
     name[at] = 0;
     return true;
+}
+
+void radio_lost(uint32_t handle, void *user)
+{
+    (void)user;
+    sys_lock();
+    bool current = handle != 0 && chan == handle;
+    if (current)
+    {
+        chan = 0;
+        copy_text(RADIO_NAME, sizeof RADIO_NAME, RADIO_LOST_TEXT);
+    }
+    sys_unlock();
+    if (current && RADIO_TRACE)
+        fprintf(stderr, "radio: %s\n", RADIO_LOST_TEXT);
 }
 
 bool radio_show(uint32_t id, const char *text)
@@ -218,7 +274,9 @@ void OpenURL(void *arg)
         !radio_show(me, name))
         return;
 
-    // 7, 8. play; the stream plays on by itself
+    // 7, 8. play; the stream plays on by itself, and says so should it
+    // drop for good
+    sys_stream_set_lost(h, radio_lost, nullptr);
     sys_stream_play(h, false);
     opening_done(me);
 }
@@ -228,6 +286,7 @@ static void opening_body(void *arg)
     RadioOpening *o = (RadioOpening *)arg;
     sys_thread_name("radio-open");
     radio_self = o->id;
+    sys_stream_tie(o->session);
     OpenURL(o->url);
 }
 
@@ -261,6 +320,7 @@ static void open_station(const char *address)
     if (++LAST_OPENING == 0)
         LAST_OPENING = 1;
     o->id = LAST_OPENING;
+    o->session = sys_audio_session();
     copy_text(o->url, sizeof o->url, address);
     sys_lock();
     cthread = o->id;

@@ -45,6 +45,10 @@ extern uint32_t chan;
 // an opening that has not filled its buffer after this long plays what it has
 #define RADIO_BUFFER_WAIT_MS 20000
 
+// the radio line once the station playing has dropped for good (the
+// stream layer tried it again three times)
+#define RADIO_LOST_TEXT "station lost"
+
 // the address of the station asked for last, ended by a NUL
 extern char RADIO_STATION[URL_CHARS];
 
@@ -81,6 +85,12 @@ void OpenURL(void *url);
 // the download callback handed to the stream layer; it ignores what it gets
 void StatusProc(const void *buffer, uint32_t length, void *user);
 
+// the lost callback handed to the stream layer for the station that plays:
+// when handle is still chan, chan becomes 0 and the radio line says
+// RADIO_LOST_TEXT; a stream no longer current changes nothing.  Takes the
+// lock.
+void radio_lost(uint32_t handle, void *user);
+
 // (downloaded - played) * 100 / size in unsigned 32-bit arithmetic: the
 // filled share of the buffer in percent; 0 when size is 0
 uint32_t radio_buffer_percent(uint32_t size, uint32_t downloaded, uint32_t played);
@@ -88,9 +98,18 @@ uint32_t radio_buffer_percent(uint32_t size, uint32_t downloaded, uint32_t playe
 // Walks header lines (consecutive zero-terminated texts ended by an empty
 // one) and copies the text after the last "icy-name:" into name (size
 // bytes), as UTF-8: a name that is not valid UTF-8 is read as Latin-1,
-// control characters become blanks, and the copy is cut on a character
-// boundary.  False, and name untouched, when there is none.
+// every character that is not printable becomes a blank (see
+// radio_printable), and the copy is cut on a character boundary.  False,
+// and name untouched, when there is none.  The station's name is the one
+// text from outside that reaches the radio line.
 bool radio_name_from_tags(const char *tags, char *name, int size);
+
+// Whether a character (a code point) may be drawn: not a control (C0,
+// DEL, C1), a format character (among them the bidirectional embeddings,
+// overrides, isolates and marks, zero-width characters, the byte-order
+// mark, tags), a line or paragraph separator, a surrogate or a
+// noncharacter.
+bool radio_printable(uint32_t c);
 
 // The text on show while the station opening as thread id is still the
 // current one: copied whole into RADIO_NAME under the lock.  False, and

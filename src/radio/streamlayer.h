@@ -58,6 +58,12 @@ struct Stream
     int rate = 44100;
     std::atomic<bool> dead{false};
     std::atomic<uint32_t> conn{0}; // the connection that may fill the ring
+    // the decoder's reads give up after this time (0: never): its opening
+    // must have found the audio by then, and a playing stream must have
+    // yielded some
+    std::atomic<long long> audio_by{0};
+    SysStreamLost lost = nullptr; // set before it plays; called when given up
+    void *lost_user = nullptr;
 
     std::mutex m;
     std::condition_variable cv;

@@ -14,7 +14,13 @@
 // Nothing waits on the network without a way out: every FFmpeg call is
 // given an interrupt callback that gives up once the stream is freed, the
 // layer is freed (its epoch moves on), or the current wait has passed its
-// deadline; every wait on a ring wakes at least every 100 ms to look.
+// deadline; every wait on a ring wakes at least every 100 ms to look.  The
+// deadlines: an opening has eight seconds from its first try to connect
+// until its decoder has found the audio (connection, headers and the
+// first bytes, however slowly they come); a connection that brings no
+// byte for eight seconds is dead; a playing stream whose decoder yields
+// no audio for eight seconds has dropped.  A dropped stream is opened
+// again a few times, then given up and freed.
 // Threads hold the stream they serve by a shared pointer, so a freed
 // stream's memory lives until the last of them has ended; they are joined
 // once finished by whichever call comes next, and all at the end by
@@ -40,8 +46,9 @@ extern "C" {
 #include "platform/systhread.h"
 #include "radio/streamlayer.h"
 
-#define OPEN_TIMEOUT_MS 8000  // to connect and read the response headers
+#define OPEN_TIMEOUT_MS 8000  // to connect, read the headers and find the audio
 #define READ_TIMEOUT_MS 8000  // with no byte for this long a connection is dead
+#define NO_AUDIO_MS 8000      // a playing stream with no audio for this long has dropped
 #define WAKE_MS 100           // the longest any wait goes without looking up
 #define RETRIES 3             // reconnections in a row before a stream gives up
 #define RETRY_WAIT_MS 1000    // pause before the first reconnection
@@ -53,6 +60,9 @@ extern "C" {
 #define DECODE_FRAMES 1024    // frames decoded per step
 
 Layer &LAYER = *new Layer;
+
+// the session the calling thread's openings are tied to; 0: none
+static thread_local uint32_t TIED;
 
 static int conn_cancel(void *opaque)
 {
@@ -156,13 +166,14 @@ static std::string option_text(AVIOContext *net, const char *name)
     return text;
 }
 
-// opens a new connection of the stream; null when it cannot
-static Conn *connect(Stream *s)
+// opens a new connection of the stream, with its headers read by
+// deadline; null when it cannot
+static Conn *connect(Stream *s, long long deadline)
 {
     Conn *c = new Conn;
     c->stream = s;
     c->id = s->conn.fetch_add(1) + 1;
-    c->deadline = now_ms() + OPEN_TIMEOUT_MS;
+    c->deadline = deadline;
 
     AVDictionary *opts = nullptr;
     av_dict_set(&opts, "icy", "1", 0);
@@ -255,15 +266,26 @@ static void download_body(void *p)
         s->proc(nullptr, 0, s->user);
 }
 
-// the decoder's reader: bytes from the ring, waiting while it is empty
+// the decoder has had its time: to find the audio, or to yield some
+static bool late(const Stream *s)
+{
+    long long by = s->audio_by.load();
+    return by && now_ms() > by;
+}
+
+// the decoder's reader: bytes from the ring, waiting while it is empty;
+// every byte the decoder gets comes through here, so this is where it is
+// told that its time is up
 static int ring_read(void *opaque, uint8_t *buf, int size)
 {
     Stream *s = (Stream *)opaque;
     std::unique_lock<std::mutex> lk(s->m);
-    while (s->ring_fill == 0)
+    for (;;)
     {
-        if (abandoned(s))
+        if (abandoned(s) || late(s))
             return -1;
+        if (s->ring_fill > 0)
+            break;
         if (!s->connected)
             return 0;
         s->cv.wait_for(lk, std::chrono::milliseconds(WAKE_MS));
@@ -282,10 +304,13 @@ static int ring_cancel(void *opaque)
     return abandoned((Stream *)opaque) ? 1 : 0;
 }
 
-// connects and starts the download thread; then the decoder on its bytes
+// connects and starts the download thread; then the decoder on its bytes,
+// all within OPEN_TIMEOUT_MS
 static bool open_source(const std::shared_ptr<Stream> &s)
 {
-    Conn *c = connect(s.get());
+    long long deadline = now_ms() + OPEN_TIMEOUT_MS;
+    s->audio_by = deadline;
+    Conn *c = connect(s.get(), deadline);
     if (!c)
         return false;
     {
@@ -319,6 +344,7 @@ static bool open_source(const std::shared_ptr<Stream> &s)
     }
     sys_decoder_close(s->decoder);
     s->decoder = d;
+    s->audio_by = 0; // until it plays
     size_t fits = buffer_size(sys_decoder_bit_rate(d));
     std::lock_guard<std::mutex> lk(s->m);
     if (fits && fits < s->size)
@@ -333,7 +359,7 @@ static uint32_t create(const char *url, const char *format, const char *whitelis
     std::shared_ptr<Stream> s = std::make_shared<Stream>();
     {
         std::lock_guard<std::mutex> lk(LAYER.m);
-        if (!LAYER.running)
+        if (!LAYER.running || (TIED && TIED != LAYER.epoch.load()))
             return 0;
         s->epoch = LAYER.epoch.load();
         s->rate = LAYER.rate;
@@ -420,6 +446,32 @@ static void pause_for(Stream *s, int ms)
     s->cv.wait_for(lk, std::chrono::milliseconds(ms), [s] { return abandoned(s); });
 }
 
+// the stream has dropped for the last time: it leaves the layer (the
+// output rests if it was the last one playing) and its owner is told,
+// unless it was freed meanwhile
+static void give_up(const std::shared_ptr<Stream> &s)
+{
+    bool listed;
+    {
+        std::lock_guard<std::mutex> lk(LAYER.m);
+        auto it = LAYER.streams.find(s->handle);
+        listed = it != LAYER.streams.end() && it->second == s;
+        if (listed)
+            LAYER.streams.erase(it);
+    }
+    s->dead = true;
+    SysStreamLost lost;
+    void *user;
+    {
+        std::lock_guard<std::mutex> lk(s->m);
+        s->cv.notify_all();
+        lost = s->lost;
+        user = s->lost_user;
+    }
+    if (listed && lost)
+        lost(s->handle, user);
+}
+
 static void decode_body(void *p)
 {
     sys_thread_name("radio-dec");
@@ -440,6 +492,8 @@ static void decode_body(void *p)
     long long sounded = 0;
     while (!abandoned(s.get()))
     {
+        // a pull returns once it has some audio: it has NO_AUDIO_MS
+        s->audio_by = now_ms() + NO_AUDIO_MS;
         int n = sys_decoder_pull(s->decoder, block, DECODE_FRAMES);
         if (n > 0)
         {
@@ -450,13 +504,18 @@ static void decode_body(void *p)
                 tries = 0;
             continue;
         }
-        // the source ended, or the connection dropped: open it again, a
-        // few times at most, each wait twice the one before (1, 2, 4 s); a
-        // looping stream whose source gave sound starts again at once
+        // the source ended, the connection dropped, or no audio came for
+        // NO_AUDIO_MS: open it again, a few times at most, each wait twice
+        // the one before (1, 2, 4 s), then give it up; a looping stream
+        // whose source gave sound starts again at once
         if ((s->flags & SYS_STREAM_LOOP) && sounded > 0)
             tries = 0;
         else if (tries >= RETRIES)
+        {
+            if (!abandoned(s.get()))
+                give_up(s);
             break;
+        }
         else
             pause_for(s.get(), RETRY_WAIT_MS << tries++);
         sounded = 0;
@@ -486,6 +545,17 @@ bool sys_stream_play(uint32_t handle, bool restart)
     std::lock_guard<std::mutex> lk(s->m);
     s->playing = false;
     return false;
+}
+
+bool sys_stream_set_lost(uint32_t handle, SysStreamLost proc, void *user)
+{
+    std::shared_ptr<Stream> s = find(handle);
+    if (!s)
+        return false;
+    std::lock_guard<std::mutex> lk(s->m);
+    s->lost = proc;
+    s->lost_user = user;
+    return true;
 }
 
 bool sys_stream_free(uint32_t handle)
@@ -571,6 +641,16 @@ int sys_audio_init(int device, int rate)
     return 1;
 }
 
+uint32_t sys_audio_session()
+{
+    return LAYER.epoch.load();
+}
+
+void sys_stream_tie(uint32_t session)
+{
+    TIED = session;
+}
+
 void sys_audio_set_config(int option, int value)
 {
     value = std::max(0, std::min(100, value));
@@ -588,7 +668,9 @@ int sys_audio_free()
         std::lock_guard<std::mutex> lk(LAYER.m);
         was = LAYER.running;
         LAYER.running = false;
-        LAYER.epoch.fetch_add(1); // every opening under way now fails
+        // every opening under way now fails (0 is no session)
+        if (LAYER.epoch.fetch_add(1) + 1 == 0)
+            LAYER.epoch.fetch_add(1);
         streams.swap(LAYER.streams);
         LAYER.rate = 0;
     }

@@ -62,20 +62,34 @@ void sys_audio_close();
 // joins them.  True when none is left.  For the end of the program.
 bool sys_audio_wait_idle(int ms);
 
+// The layer's session: a number (never 0) that changes every time the
+// layer is freed or started again.
+uint32_t sys_audio_session();
+
+// Ties the stream openings of the calling thread to a session: from then
+// on they fail at once, before they reach the network, once the layer has
+// been freed since that session began (a station switch has superseded
+// the caller).  0 unties them.  An opening already under way is abandoned
+// by sys_audio_free whether tied or not.
+void sys_stream_tie(uint32_t session);
+
 // Opens an http:// or https:// address (any audio FFmpeg can read: MP3,
 // AAC, Ogg Vorbis or Opus, ASF).  An https station's certificate must be
 // for the address's name and signed by an authority of the file
 // SSL_CERT_FILE names, as read when the layer started, or else of the
 // system's bundle.  offset must be 0.  The stream downloads
 // into its buffer from now on; it sounds only once played.  0 when the
-// address cannot be opened (refused, not found, no answer within the
-// time-outs, not audio), when the layer is not running, or when
-// sys_audio_free ran meanwhile.
+// address cannot be opened (refused, not found, not audio, or no audio
+// stream found within eight seconds of the first try to connect: the
+// connection, the headers and the decoder's first bytes all count), when
+// the layer is not running, when sys_audio_free ran meanwhile, or when
+// the calling thread is tied to an earlier session.
 uint32_t sys_stream_create_url(const char *url, uint32_t offset, uint32_t flags,
                                SysStreamProc proc, void *user);
 
 // Opens a Windows Media stream (ASF with WMA): http://, https://, mmsh://
 // or mmst:// addresses.  from_memory must be false, offset and length 0.
+// Fails as sys_stream_create_url does.
 uint32_t sys_stream_create_wma(bool from_memory, const char *url, uint64_t offset,
                                uint64_t length, uint32_t flags);
 
@@ -93,9 +107,22 @@ const char *sys_stream_tags(uint32_t handle, int kind, char *out, int size);
 // freed.  A source that ends or drops is opened again after 1, 2 and 4
 // seconds, three times in a row at most (the count starts again after 20
 // seconds of sound); with SYS_STREAM_LOOP one that gave sound starts again
-// at once, as often as it ends.  restart is ignored (a live stream has no
-// beginning to go back to).  False for an unknown handle.
+// at once, as often as it ends.  A source that yields no audio for eight
+// seconds while it plays (garbage, a format it was not opened as, a
+// trickle) counts as dropped.  After the last try the layer gives the
+// stream up: it is freed (its handle is unknown from then on) and its
+// lost callback, if any, is called.  restart is ignored (a live stream has
+// no beginning to go back to).  False for an unknown handle.
 bool sys_stream_play(uint32_t handle, bool restart);
+
+// Called once, on a thread of the layer, when the layer has given a
+// playing stream up (see sys_stream_play); the handle is freed by then.
+// Not called for a stream freed by sys_stream_free or sys_audio_free.
+typedef void (*SysStreamLost)(uint32_t handle, void *user);
+
+// Sets the lost callback of a stream, before it plays.  False for an
+// unknown handle.
+bool sys_stream_set_lost(uint32_t handle, SysStreamLost proc, void *user);
 
 // Stops and releases a stream.  False, and nothing happens, for 0 or an
 // unknown handle.

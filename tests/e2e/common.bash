@@ -63,20 +63,38 @@ wait_for() {
     WAITED=$(((${EPOCHREALTIME/./} - start) / 100000))
 }
 
+# stays_for SECONDS COMMAND [ARGS...]
+# the opposite of wait_for: the command must keep succeeding, checked again
+# and again, for SECONDS; returns 1 at its first failure.  For what must not
+# happen while something is held.
+stays_for() {
+    local deadline=$((${EPOCHREALTIME/./} + $1 * 1000000))
+    shift
+    while [ "${EPOCHREALTIME/./}" -lt "$deadline" ]; do
+        "$@" || return 1
+        sleep 0.2
+    done
+}
+
 # tenths of a second as seconds: 23 -> 2.3
 tenths() {
     printf '%d.%d' $(($1 / 10)) $(($1 % 10))
 }
 
-# starts Xvfb on a free display and exports DISPLAY
+# start_xvfb [repeat]
+# starts Xvfb on a free display and exports DISPLAY.  Without "repeat" keys
+# do not repeat: a key held until its effect is seen is one press, however
+# long the game takes to see it.  With "repeat" a held key repeats as on a
+# player's desktop, at the X server's default rate (first repeat after
+# 660 ms, then every 40 ms): what a held key does then is part of the test.
 start_xvfb() {
     local fdfile="$WORK/display"
+    local repeat=(-r)
+    [ "${1:-}" = repeat ] && repeat=(-ardelay 660 -arinterval 40)
     # -noreset: the server keeps going as it is when its last client leaves
     # (between two runs of the game there is often none) instead of starting
     # over
-    # no key repeats: a key held until its effect is seen is one press,
-    # however long the game takes to see it
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset -r 3>"$fdfile" >"$WORK/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset "${repeat[@]}" 3>"$fdfile" >"$WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
     wait_for 30 test -s "$fdfile" || fail "Xvfb did not start: $(tail -3 "$WORK/xvfb.log")"
     DISPLAY_NUM=$(cat "$fdfile")

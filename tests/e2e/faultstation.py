@@ -11,8 +11,15 @@
 #   /bigname  an icy-name of one megabyte, then audio
 #   /latin1   an icy-name in Latin-1 ("Caf\xe9 Cr\xe8me"), then audio
 #   /short    headers and one second of audio, then the connection closes
-#   /noname   audio, with no icy-name header
 #   /wma      the file MP3.asf (Windows Media), then the connection closes
+#   /trickle  headers, then one byte of audio a second
+#   /metaint  headers announcing ICY metadata after every byte
+#             (icy-metaint:1), then plain audio without any
+#   /zeros    headers and one second of audio, then zero bytes for ever
+#   /toogg    MP3 headers and one second of MP3, then the file MP3.ogg
+#             (Ogg Vorbis) for ever, on the same connection
+#   /slow     headers without a name, 8 KiB of audio at once, then audio at
+#             a sixteenth of its rate (1 KiB a second)
 #   anything else: audio, named "Fault Station"
 # Audio is the MP3 file, looped, paced at 16 KiB a second (128 kbit/s).
 import os
@@ -24,6 +31,7 @@ import time
 PORT, MP3, LOG = int(sys.argv[1]), sys.argv[2], sys.argv[3]
 AUDIO = open(MP3, "rb").read()
 ASF = open(MP3 + ".asf", "rb").read() if os.path.exists(MP3 + ".asf") else b""
+OGG = open(MP3 + ".ogg", "rb").read() if os.path.exists(MP3 + ".ogg") else b""
 RATE = 16384
 log_lock = threading.Lock()
 
@@ -39,16 +47,16 @@ def headers(name=b"Fault Station", kind=b"audio/mpeg"):
 
 
 class Handler(socketserver.BaseRequestHandler):
-    def send_audio(self, data, seconds=None, loop=True):
+    def send_audio(self, data, seconds=None, loop=True, rate=RATE, burst=0):
         start, sent = time.monotonic(), 0
-        while seconds is None or sent < seconds * RATE:
+        while seconds is None or sent < seconds * rate:
             at = sent % len(data)
             if not loop and sent >= len(data):
                 return
-            block = data[at:at + 4096]
+            block = data[at:at + min(4096, max(1, rate // 4))]
             self.request.sendall(block)
             sent += len(block)
-            ahead = sent / RATE - (time.monotonic() - start)
+            ahead = (sent - burst) / rate - (time.monotonic() - start)
             if ahead > 0:
                 time.sleep(ahead)
 
@@ -107,9 +115,23 @@ class Handler(socketserver.BaseRequestHandler):
         elif path == "/short":
             s.sendall(headers())
             self.send_audio(AUDIO, seconds=1)
-        elif path == "/noname":
-            s.sendall(headers(name=None))
+        elif path == "/trickle":
+            s.sendall(headers())
+            self.send_audio(AUDIO, rate=1)
+        elif path == "/metaint":
+            s.sendall(headers()[:-2] + b"icy-metaint:1\r\n\r\n")
             self.send_audio(AUDIO)
+        elif path == "/zeros":
+            s.sendall(headers())
+            self.send_audio(AUDIO, seconds=1)
+            self.send_audio(bytes(4096))
+        elif path == "/toogg":
+            s.sendall(headers())
+            self.send_audio(AUDIO, seconds=1)
+            self.send_audio(OGG)
+        elif path == "/slow":
+            s.sendall(headers(name=None))
+            self.send_audio(AUDIO, rate=RATE // 16, burst=8192)
         elif path == "/wma":
             s.sendall(b"HTTP/1.0 200 OK\r\nContent-Type: video/x-ms-asf\r\n\r\n")
             self.send_audio(ASF, loop=False)

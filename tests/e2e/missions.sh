@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
-# A newcomer's way through the game: the logo, 1 to skip the titles, the
-# menu, a single mission with its briefing, play to the goal and the
-# debriefing; a two-mission campaign that goes on from mission 0 to
-# mission 1; a death with an objective left ("MISSION FAILED!", then the
-# same briefing again); and "Exit Drelk", which ends the game with status 0.
+# A newcomer's way through the game, with key repeat on as on a desktop:
+# the logo, 1 to skip the titles, the menu, a single mission with its
+# briefing, play to the goal and the debriefing; a two-mission campaign that
+# goes on from mission 0 to mission 1, Enter held on the debriefing all
+# through the next briefing without skipping it; a death with an objective
+# left ("MISSION FAILED!", then the same briefing again), that briefing left
+# with Escape for the menu; and "Exit Drelk", which ends the game with
+# status 0.
+#
+# A briefing answers only a key pressed once it is fully shown, so each
+# key is pressed after the page has wiped in.
 #
 # The scratch data folder holds small test missions of its own.  Their
 # briefing and debriefing pages fill different rows, so a picture tells
@@ -11,7 +17,7 @@
 set -u
 source "$(dirname "$0")/common.bash"
 
-start_xvfb
+start_xvfb repeat
 make_data
 write_config 1 64 3 2
 rm -rf "$WORK/data/Maps" "$WORK/data/Campaigns"
@@ -99,19 +105,28 @@ failure_page() {
     [ "$ROWS" = 000000 ] && [ "$(dark_in "$SHOT" 400 384 624 410)" -gt 40 ] && [ "$(prompt_ink)" -gt 40 ]
 }
 
+# a briefing wiped in whole: these rows, and no wipe line or earlier page
+# left in the white band above the first row
+briefing_shown() {
+    page_with_rows "$1" && [ "$(dark_in "$SHOT" 0 0 1023 40)" -le 5 ]
+}
+
 # the list page: an entry button's top edge at (512, 300) and "Back"
 list_seen() {
     look && [ "$(dark_in "$SHOT" 470 262 554 272)" -gt 40 ] && [ "$(dark_in "$SHOT" 130 120 280 186)" -gt 200 ]
 }
 
-# from a briefing: any key starts play
+# from a briefing (rows as given) once it is shown whole: any key starts play
 briefing_to_play() {
+    wait_for 30 briefing_shown "$2" || fail "$1: the briefing was not shown whole (rows $ROWS)"
     hold_until k 60 in_play || fail "$1: no play after a key in the briefing"
 }
 
-# from the briefing of a mission whose goal is its start: a key, two frames
-# of play (too short to catch on a busy machine) and the debriefing
+# from the briefing of a mission whose goal is its start: a key once it is
+# shown whole, two frames of play (too short to catch on a busy machine) and
+# the debriefing
 briefing_to_debriefing() {
+    wait_for 30 briefing_shown "$2" || fail "$1: the briefing was not shown whole (rows $ROWS)"
     hold_until k 60 page_with_rows 001000 || fail "$1: no debriefing after a key in the briefing (rows $ROWS)"
 }
 
@@ -130,15 +145,20 @@ key_up 1
 # a single mission, won at once: its briefing, then its debriefing
 click_until 204 460 30 list_seen || fail "no mission list after Single Mission"
 click_until 512 300 30 page_with_rows 100000 || fail "no briefing of the mission (rows $ROWS)"
-briefing_to_debriefing "single mission"
+briefing_to_debriefing "single mission" 100000
 hold_until Return 30 menu_seen || fail "no menu after the debriefing"
 
-# a campaign of two: mission 0, won, leads to mission 1, then to the menu
+# a campaign of two: mission 0, won, leads to mission 1, then to the menu.
+# Enter stays held from the debriefing through mission 1's briefing and
+# beyond: the desktop repeats it, and the briefing stays
 click_until 204 307 30 list_seen || fail "no campaign list after Campaigns"
 click_until 512 300 30 page_with_rows 010000 || fail "no briefing of campaign mission 0 (rows $ROWS)"
-briefing_to_debriefing "campaign mission 0"
-hold_until Return 30 page_with_rows 000010 || fail "no briefing of campaign mission 1 after mission 0 (rows $ROWS)"
-briefing_to_debriefing "campaign mission 1"
+briefing_to_debriefing "campaign mission 0" 010000
+key_down Return
+wait_for 30 briefing_shown 000010 || fail "no briefing of campaign mission 1 after mission 0 (rows $ROWS)"
+stays_for 2 briefing_shown 000010 || fail "Enter held on the debriefing (repeating) ended the next briefing (rows $ROWS)"
+key_up Return
+briefing_to_debriefing "campaign mission 1" 000010
 hold_until Return 30 menu_seen || fail "no menu after the campaign's last mission"
 
 # a death with an objective standing: failed, and the same briefing again
@@ -146,15 +166,18 @@ rm -rf "$WORK/data/Maps/Goal"
 mv "$FALL" "$WORK/data/Maps/Fall"
 click_until 204 460 30 list_seen || fail "no mission list for the fall"
 click_until 512 300 30 page_with_rows 000001 || fail "no briefing of the fall (rows $ROWS)"
-briefing_to_play "the fall"
+briefing_to_play "the fall" 000001
 aircraft_gone() { look && [ "$(dark_in "$SHOT" 50 48 150 53)" -le 5 ]; }
 wait_for 60 aircraft_gone || fail "the aircraft did not crash"
 key_down Escape
 wait_for 30 failure_page || fail "no MISSION FAILED! page after the crash (rows $ROWS)"
 key_up Escape
-hold_until Return 30 page_with_rows 000001 || fail "the fall's briefing did not come back (rows $ROWS)"
+hold_until Return 30 briefing_shown 000001 || fail "the fall's briefing did not come back (rows $ROWS)"
 
-# retried and left at once, still flying: the menu, then Exit Drelk
-briefing_to_play "the fall, again"
-leave_game
-echo "missions ok: logo, menu, a won mission, a two-mission campaign, a failed mission retried, left after $LEFT_AFTER s"
+# the retry's briefing left with Escape: the menu, then Exit Drelk
+hold_until Escape 30 menu_seen || fail "no menu after Escape on the briefing"
+start=${EPOCHREALTIME/./}
+click_until 204 614 30 game_gone || fail "the game did not leave within 30 s of Exit Drelk"
+LEFT_AFTER=$(tenths $(((${EPOCHREALTIME/./} - start) / 100000)))
+game_status_ok
+echo "missions ok: logo, menu, a won mission, a two-mission campaign (Enter held through a briefing), a failed mission retried, its briefing left for the menu, left after $LEFT_AFTER s"

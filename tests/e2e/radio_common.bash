@@ -233,13 +233,15 @@ station_stop() {
 
 # faults_start DIR [OWNER]: the station that misbehaves (faultstation.py) on
 # a free port; where it plays audio, a tone of 770 Hz (DIR/tone.mp3, ten
-# seconds, and DIR/tone.mp3.asf, its first two in Windows Media); prints
-# the port
+# seconds, DIR/tone.mp3.asf, its first two in Windows Media, and
+# DIR/tone.mp3.ogg, all ten in Ogg Vorbis); prints the port
 faults_start() {
     local dir=$1 mp3=$1/tone.mp3 port
     [ -s "$dir/icecast.pid" ] || watch_owner "$dir" "${2:-${RADIO_OWNER:-$$}}"
     tone_file "$mp3" 770 10 || return 1
     ffmpeg -nostdin -hide_banner -loglevel error -y -i "$mp3" -t 2 -c:a wmav2 -b:a 128k -f asf "$mp3.asf" ||
+        return 1
+    ffmpeg -nostdin -hide_banner -loglevel error -y -i "$mp3" -c:a libvorbis -b:a 128k -f ogg "$mp3.ogg" ||
         return 1
     port=$(radio_free_port)
     python3 "$RADIO_HELPERS/faultstation.py" "$port" "$mp3" "$dir/faults.log" \

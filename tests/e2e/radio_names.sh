@@ -2,8 +2,9 @@
 # Stations with odd names, one that ends after a second, and no sound
 # output at all: a one-megabyte name is cut to the radio line's room, a
 # Latin-1 name comes out as UTF-8, a short station is opened again three
-# times and then left alone, and without an audio output the game says so
-# in a message box and plays on.  Each run leaves promptly after Escape.
+# times and then given up (the radio line says "station lost"), and
+# without an audio output the game says so in a message box and plays on.
+# Each run leaves promptly after Escape.
 set -u
 source "$(dirname "$0")/common.bash"
 source "$(dirname "$0")/radio_common.bash"
@@ -32,13 +33,13 @@ radio_stop_game
 radio_longest
 
 # a station that ends after a second: played, then reopened after 1, 2
-# and 4 seconds, and no more
+# and 4 seconds, and then given up: the radio line says so
 radio_config "$FAULTS/short"
 radio_start_game "$WORK/home"
 radio_wait 20 named "Fault Station$" || fail "the short station shows no name"
 radio_wait 10 tone_in "$WORK/sound.raw" 770 >/dev/null || fail "the short station does not play"
 radio_wait 25 fault_requested /short 4 || fail "reopened $(($(fault_requests /short) - 1)) times"
-sleep 3
+radio_wait 10 radio_shown "station lost" || fail "not given up: $(grep radio: "$WORK/game.out" | tail -2)"
 [ "$(fault_requests /short)" = 4 ] || fail "reopened $(($(fault_requests /short) - 1)) times, not 3"
 radio_stop_game
 radio_longest
@@ -58,5 +59,5 @@ radio_longest
 grep -q "^radio: Fault Station$" "$WORK/game.out" && fail "a station opened without an output"
 
 radio_no_wait_on_network
-echo "radio names ok: big name cut to 255 bytes, Latin-1 shown as UTF-8, short station reopened 3 times," \
+echo "radio names ok: big name cut to 255 bytes, Latin-1 shown as UTF-8, short station reopened 3 times and lost," \
     "no-output message; longest frame period $LONGEST_RUN_US us"

@@ -41,9 +41,12 @@ launch_game() {
     GAME_PID=$!
 }
 
-# the briefing of the fall: text in its first row, the prompt at the bottom
+# the briefing of the fall wiped in whole (it answers only a key pressed
+# then): text in its first row, the prompt at the bottom, and nothing of the
+# wipe line in the white band above the first row
 briefing_seen() {
-    look && [ "$(dark_in "$SHOT" 380 50 644 74)" -gt 30 ] && [ "$(dark_in "$SHOT" 420 716 610 742)" -gt 40 ]
+    look && [ "$(dark_in "$SHOT" 380 50 644 74)" -gt 30 ] && [ "$(dark_in "$SHOT" 420 716 610 742)" -gt 40 ] &&
+        [ "$(dark_in "$SHOT" 0 0 1023 40)" -le 5 ]
 }
 failure_seen() {
     look && [ "$(dark_in "$SHOT" 400 384 624 410)" -gt 40 ] && [ "$(dark_in "$SHOT" 420 716 610 742)" -gt 40 ]

@@ -118,6 +118,70 @@ TEST(RadioTags, NamesComeOutAsUtf8CutOnACharacter)
     EXPECT_EQ(strlen(name), (size_t)RADIO_NAME_CHARS - 1);
 }
 
+// Only printable characters reach the radio line: controls (C1 ones
+// included, sent as valid UTF-8), format characters such as the
+// bidirectional overrides and isolates, separators and noncharacters each
+// become a blank; printable neighbours of theirs stay.
+TEST(RadioTags, OnlyPrintableCharactersReachTheLine)
+{
+    struct Case
+    {
+        const char *sent, *shown;
+    } cases[] = {
+        {"a\xc2\x85" "b\xc2\x9b" "c\xc2\x9f", "a b c "},                 // C1: NEL, CSI, APC
+        {"\xe2\x80\xae" "evil\xe2\x80\xac", " evil "},                  // right-to-left override, pop
+        {"x\xe2\x81\xa6" "y\xe2\x81\xa9" "z", "x y z"},                 // left-to-right isolate, pop
+        {"\xe2\x80\x8f" "\xe2\x80\x8e" "\xd8\x9c" "q", "   q"},         // marks: RLM, LRM, Arabic
+        {"a\xe2\x80\x8b" "b\xef\xbb\xbf" "c\xc2\xad" "d", "a b c d"},  // zero-width space, BOM, soft hyphen
+        {"1\xe2\x80\xa8" "2\xe2\x80\xa9" "3", "1 2 3"},                 // line, paragraph separators
+        {"\xef\xbf\xbe" "\xef\xb7\x90" "\xf3\xa0\x80\x81" "!", "   !"}, // noncharacters, a tag
+        // printable: a no-break space, per mille, the replacement
+        // character, an emoji, a combining accent
+        {"\xc2\xa0\xe2\x80\xb0\xef\xbf\xbd\xf0\x9f\x8e\xb5" "e\xcc\x81",
+         "\xc2\xa0\xe2\x80\xb0\xef\xbf\xbd\xf0\x9f\x8e\xb5" "e\xcc\x81"},
+        // Latin-1 names: its C1 range and its soft hyphen
+        {"Caf\xe9 \x9b\xad!", "Caf\xc3\xa9   !"},
+    };
+    for (const Case &c : cases)
+    {
+        char name[RADIO_NAME_CHARS];
+        ASSERT_TRUE(radio_name_from_tags(lines({std::string("icy-name:") + c.sent}).c_str(), name, sizeof name));
+        EXPECT_STREQ(name, c.shown) << c.sent;
+    }
+    // the bounds of the table and of the planes
+    EXPECT_TRUE(radio_printable(' '));
+    EXPECT_TRUE(radio_printable(0xA0));
+    EXPECT_FALSE(radio_printable(0x9F));
+    EXPECT_TRUE(radio_printable(0x2065));
+    EXPECT_TRUE(radio_printable(0xFFFD));
+    EXPECT_FALSE(radio_printable(0x1FFFF));
+    EXPECT_TRUE(radio_printable(0x1F3B5));
+    EXPECT_FALSE(radio_printable(0x110000));
+}
+
+// When the stream layer gives up the station that plays, the radio line
+// says so and chan is free; an older stream's end changes nothing.
+TEST(RadioLost, TheStationPlayingIsFreedAndTheLineSaysSo)
+{
+    auto set = [](uint32_t c, const char *text) {
+        sys_lock();
+        chan = c;
+        strcpy(RADIO_NAME, text);
+        sys_unlock();
+    };
+    set(77, "Pencil Test FM");
+    radio_lost(76, nullptr); // the station before, given up late
+    EXPECT_EQ(locked(chan), 77u);
+    EXPECT_EQ(shown(), "Pencil Test FM");
+    radio_lost(77, nullptr);
+    EXPECT_EQ(locked(chan), 0u);
+    EXPECT_EQ(shown(), "station lost");
+    set(0, "buffering... 12%"); // nothing plays
+    radio_lost(0, nullptr);
+    EXPECT_EQ(shown(), "buffering... 12%");
+    set(0, "");
+}
+
 // The opening thread writes the name while the menu copies it every frame:
 // each copy is one whole text, and only the current opening writes.
 TEST(RadioName, HandedOverWholeAndOnlyByTheCurrentOpening)
@@ -267,15 +331,69 @@ TEST_F(Radio, StartUpShowsBufferingThenTheNameAndPlays)
     EXPECT_TRUE(dk_wait([] { return dk_steady(440, DK_TONE_PEAK / 4); }, 5000)) << DkTap::get().level(440, 0.5);
 }
 
-// A list with one station that sends no name: the last progress text stays.
-TEST_F(Radio, WithoutANameTheLastProgressStays)
+// Start-up picks the station at random, rand() % MAX_URL: with these
+// seeds, each of four stations once.  The station that sees the request
+// is the one picked.
+TEST_F(Radio, StartUpPicksAStationOfTheListAtRandom)
 {
-    copy_list({st.faults + "/noname"});
+    const char *paths[] = {"/pick0", "/pick1", "/pick2", "/pick3"};
+    copy_list({st.faults + paths[0], st.faults + paths[1], st.faults + paths[2], st.faults + paths[3]});
+    struct Case
+    {
+        unsigned seed;
+        int picked;
+    } cases[] = {{1, 3}, {2, 2}, {4, 1}, {8, 0}};
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE("seed " + std::to_string(c.seed));
+        int before[4], total = 0;
+        for (int i = 0; i < 4; i++)
+            total += before[i] = st.requests(paths[i]);
+        srand(c.seed);
+        radio_start();
+        auto requests = [&] {
+            int n = 0;
+            for (const char *p : paths)
+                n += st.requests(p);
+            return n;
+        };
+        EXPECT_TRUE(dk_wait([&] { return requests() > total; }, 5000)) << "no station was asked";
+        radio_shutdown();
+        for (int i = 0; i < 4; i++)
+            EXPECT_EQ(st.requests(paths[i]) - before[i], i == c.picked ? 1 : 0) << paths[i];
+    }
+}
+
+// A station slower than its stream: the opening shows the buffer filling,
+// stops waiting after twenty seconds and plays what it has; the station
+// sends no name, so the last progress text stays.
+TEST_F(Radio, ASlowStationPlaysWhatItHasAfterTwentySeconds)
+{
+    copy_list({st.faults + "/slow"});
+    auto t0 = std::chrono::steady_clock::now();
     radio_start();
-    ASSERT_TRUE(dk_wait([] { return locked(cthread) == 0 && dk_hears(770); }, 30000)) << state();
-    unsigned p = 999;
-    ASSERT_EQ(sscanf(shown().c_str(), "buffering... %u%%", &p), 1) << shown();
-    EXPECT_LE(p, 75u);
+    std::vector<std::string> seen;
+    ASSERT_TRUE(dk_wait(
+        [&] {
+            std::string s = shown();
+            if (!s.empty() && (seen.empty() || seen.back() != s))
+                seen.push_back(s);
+            return locked(cthread) == 0;
+        },
+        27000))
+        << state();
+    double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    EXPECT_GT(took, 20.0);
+    EXPECT_NE(locked(chan), 0u);
+    // a fill that grew, and stayed well short of three quarters
+    ASSERT_GE(seen.size(), 2u);
+    unsigned first = 999, last = 999;
+    ASSERT_EQ(sscanf(seen.front().c_str(), "buffering... %u%%", &first), 1) << seen.front();
+    ASSERT_EQ(sscanf(seen.back().c_str(), "buffering... %u%%", &last), 1) << seen.back();
+    EXPECT_LT(first, last);
+    EXPECT_LT(last, 60u);
+    EXPECT_EQ(shown(), seen.back());
+    EXPECT_TRUE(dk_wait([] { return dk_hears(770); }, 5000)) << state();
 }
 
 // An mms:// station is no http address: the opening falls back to
@@ -304,8 +422,9 @@ TEST_F(Radio, AStationThatDoesNotOpenLeavesTheTextAlone)
 }
 
 // A switch while the opening before it still waits on a server that never
-// answers: the new station plays, and the old opening, once it gives up,
-// touches neither chan nor the name.
+// answers: the new station plays, the old opening, abandoned, touches
+// neither chan nor the name, and it never connects again (no Windows
+// Media fallback for a station no longer wanted).
 TEST_F(Radio, SwitchDuringAnOpeningLeavesTheNewStationAlone)
 {
     int before = st.requests("/silent");
@@ -319,12 +438,14 @@ TEST_F(Radio, SwitchDuringAnOpeningLeavesTheNewStationAlone)
     uint32_t playing_chan = locked(chan);
     EXPECT_STREQ(RADIO_STATION, ogg.c_str());
 
-    // long after the silent server would have been given up on, the
-    // radio is as the new station left it
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // the old opening was abandoned at the switch, seconds ago: the radio
+    // is as the new station left it
     EXPECT_EQ(locked(chan), playing_chan);
     EXPECT_EQ(shown(), "Pencil Test Ogg");
     EXPECT_TRUE(dk_hears(660));
+    // every opening has ended: the silent station was asked once
+    radio_shutdown();
+    EXPECT_EQ(st.requests("/silent"), before + 1);
 }
 
 // The menu's button held for many frames restarts the radio in each; the

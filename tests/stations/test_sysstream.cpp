@@ -49,7 +49,25 @@ protected:
         EXPECT_NE(h, 0u) << url;
         return h;
     }
+
+    // the output sends no block for 300 ms: it rests
+    static bool output_rests()
+    {
+        long long before = DkTap::get().seen();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        return DkTap::get().seen() == before;
+    }
 };
+
+// what the lost callback was told
+std::atomic<int> lost_calls;
+std::atomic<uint32_t> lost_handle;
+void record_lost(uint32_t handle, void *user)
+{
+    EXPECT_EQ(user, (void *)&lost_calls);
+    lost_handle = handle;
+    lost_calls++;
+}
 
 TEST(StreamLayerAlone, RefusesUnknownHandlesAndOpensNothingWhileStopped)
 {
@@ -196,11 +214,7 @@ TEST_F(StreamLayer, HttpsStationsPlayOnlyWithATrustedCertificateForTheirName)
 // of silence has gone; a stream that starts wakes it at once
 TEST_F(StreamLayer, OutputIdlesWhileNothingPlaysAndWakesForAStream)
 {
-    auto idle = [] {
-        long long before = DkTap::get().seen();
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        return DkTap::get().seen() == before;
-    };
+    auto idle = output_rests;
     EXPECT_TRUE(dk_wait(idle, 5000)) << "the output never idled";
 
     uint32_t h = open(st.icecast + "/tone.mp3");
@@ -309,31 +323,105 @@ TEST_F(StreamLayer, StatusCallbackGetsTheHeaderLinesAndTheEnd)
     EXPECT_TRUE(dk_wait([&] { return status_ends == 1; }, 2000));
 }
 
-// bad stations fail to open, each on its own way out
-TEST_F(StreamLayer, BadStationsDoNotOpen)
+// Bad stations fail to open, each on its own way out, both as internet
+// and as Windows Media streams, all at once.  Those that answer slowly or
+// never are given up after eight seconds: the connection, the headers and
+// the decoder's first bytes together have no more.
+TEST_F(StreamLayer, BadStationsDoNotOpenAndNoneTakesOverEightSeconds)
 {
     std::string port;
     ASSERT_TRUE(dk_radio_helper("radio_free_port", &port));
-    std::string refused = "http://127.0.0.1:" + port + "/x";
-    for (std::string url : {refused, st.faults + "/404", st.faults + "/garbage", st.faults + "/endless",
-                            st.icecast + "/no-such-mount"})
+    struct Case
     {
-        SCOPED_TRACE(url);
-        EXPECT_EQ(sys_stream_create_url(url.c_str(), 0, 0, nullptr, nullptr), 0u);
-        EXPECT_EQ(sys_stream_create_wma(false, url.c_str(), 0, 0, SYS_STREAM_LOOP), 0u);
-    }
+        std::string url;
+        bool slow[2]; // as either kind of stream, it holds the opening until given up
+    } cases[] = {
+        {"http://127.0.0.1:" + port + "/x", {false, false}}, // refused
+        {st.faults + "/404", {false, false}},
+        {st.icecast + "/no-such-mount", {false, false}},
+        {st.faults + "/garbage", {false, false}},
+        {st.faults + "/silent", {true, true}},   // not even the headers
+        {st.faults + "/endless", {true, true}},  // headers for ever
+        {st.faults + "/trickle", {true, true}},  // a byte a second
+        {st.faults + "/metaint", {true, false}}, // the audio taken for metadata; not ASF
+    };
+    const int n = sizeof cases / sizeof cases[0];
+    struct Try
+    {
+        std::atomic<bool> done{false};
+        uint32_t handle = 1;
+        double took = 0;
+    } tries[n][2];
+    std::vector<std::thread> threads;
+    for (int i = 0; i < n; i++)
+        for (int wma = 0; wma < 2; wma++)
+            threads.emplace_back([&, i, wma] {
+                auto t0 = std::chrono::steady_clock::now();
+                const char *url = cases[i].url.c_str();
+                Try &t = tries[i][wma];
+                t.handle = wma ? sys_stream_create_wma(false, url, 0, 0, SYS_STREAM_LOOP)
+                               : sys_stream_create_url(url, 0, 0, nullptr, nullptr);
+                t.took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+                t.done = true;
+            });
+    bool all = dk_wait([&] {
+        for (auto &t : tries)
+            if (!t[0].done || !t[1].done)
+                return false;
+        return true;
+    }, 15000);
+    if (!all)
+        sys_audio_free(); // what still waits gives up now
+    for (std::thread &t : threads)
+        t.join();
+    for (int i = 0; i < n; i++)
+        for (int wma = 0; wma < 2; wma++)
+        {
+            SCOPED_TRACE(cases[i].url + (wma ? " as Windows Media" : " as an internet stream"));
+            const Try &t = tries[i][wma];
+            EXPECT_TRUE(t.done && t.took < 11.0) << "still waiting after " << t.took << " s";
+            EXPECT_EQ(t.handle, 0u);
+            if (cases[i].slow[wma])
+            {
+                EXPECT_GT(t.took, 7.5); // it did wait for the station, and then gave up
+            }
+        }
 }
 
-// a server that never answers: the opening gives up by itself, and at
+// the layer's session changes each time it is freed or started; a thread
+// tied to a session that has ended opens nothing and reaches no station
+TEST_F(StreamLayer, AThreadTiedToAnEndedSessionReachesNoStation)
+{
+    std::string url = st.faults + "/tied";
+    int before = st.requests("/tied");
+    uint32_t session = sys_audio_session();
+    EXPECT_NE(session, 0u);
+    EXPECT_EQ(sys_audio_session(), session);
+    struct Untie
+    {
+        ~Untie() { sys_stream_tie(0); } // whatever fails, the next test finds this thread free
+    } untie;
+    sys_stream_tie(session);
+    uint32_t h = open(url);
+    EXPECT_TRUE(sys_stream_free(h));
+
+    ASSERT_EQ(sys_audio_init(-1, 44100), 1); // as a station switch does
+    EXPECT_NE(sys_audio_session(), session);
+    EXPECT_EQ(sys_stream_create_url(url.c_str(), 0, 0, nullptr, nullptr), 0u);
+    EXPECT_EQ(sys_stream_create_wma(false, url.c_str(), 0, 0, 0), 0u);
+    sys_stream_tie(0);
+    h = open(url);
+    EXPECT_TRUE(sys_stream_free(h));
+    // the station saw the first opening and the last, nothing between
+    EXPECT_TRUE(dk_wait([&] { return st.requests("/tied") >= before + 2; }, 5000));
+    EXPECT_EQ(st.requests("/tied"), before + 2);
+}
+
+// an opening that waits on a server that never answers is abandoned at
 // once when the layer is freed under it
-TEST_F(StreamLayer, SilentServerTimesOutOrIsAbandonedAtOnce)
+TEST_F(StreamLayer, AnOpeningUnderWayIsAbandonedAtOnceWhenTheLayerIsFreed)
 {
     std::string url = st.faults + "/silent";
-    auto t0 = std::chrono::steady_clock::now();
-    EXPECT_EQ(sys_stream_create_url(url.c_str(), 0, 0, nullptr, nullptr), 0u);
-    double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    EXPECT_GT(waited, 5.0); // it did wait for an answer, and then gave up
-
     std::atomic<uint32_t> got{1};
     std::atomic<bool> done{false};
     int before = st.requests("/silent");
@@ -349,31 +437,85 @@ TEST_F(StreamLayer, SilentServerTimesOutOrIsAbandonedAtOnce)
     EXPECT_EQ(got, 0u);
 }
 
-// a station whose source ends after a second is opened again after 1, 2
-// and 4 seconds, and then left alone
-TEST_F(StreamLayer, ReopensASourceThatEndsThreeTimesAtMost)
+// A station whose source ends after a second is opened again after 1, 2
+// and 4 seconds.  Then the layer gives it up: the stream is freed, its
+// lost callback is told once, and the output rests.
+TEST_F(StreamLayer, ReopensASourceThatEndsThreeTimesAtMostThenGivesItUp)
 {
+    lost_calls = 0;
+    lost_handle = 0;
     int before = st.requests("/short");
     uint32_t h = open(st.faults + "/short");
+    EXPECT_FALSE(sys_stream_set_lost(h + 1, record_lost, &lost_calls)); // no such stream
+    ASSERT_TRUE(sys_stream_set_lost(h, record_lost, &lost_calls));
     ASSERT_TRUE(sys_stream_play(h, false));
     EXPECT_TRUE(dk_wait([] { return dk_hears(770); }, 10000));
     ASSERT_TRUE(dk_wait([&] { return st.requests("/short") == before + 4; }, 25000))
         << st.requests("/short") - before << " connections";
-    // after the last one has played out its thread ends and nothing more comes
-    EXPECT_TRUE(sys_audio_wait_idle(15000));
+    // once the last connection's second has played out
+    ASSERT_TRUE(dk_wait([] { return lost_calls == 1; }, 10000)) << "never given up";
+    EXPECT_EQ(lost_handle, h);
+    EXPECT_FALSE(sys_stream_free(h)); // freed already
+    EXPECT_EQ(sys_stream_file_position(h, SYS_FILEPOS_BUFFER), 0xFFFFFFFFu);
+    EXPECT_TRUE(dk_wait(output_rests, 5000)) << "the output never rested";
+    EXPECT_TRUE(sys_audio_wait_idle(3000));
     EXPECT_EQ(st.requests("/short"), before + 4);
-    EXPECT_TRUE(sys_stream_free(h));
+    EXPECT_EQ(lost_calls, 1);
 }
 
-// a stream freed while it waits on a stalled server ends its threads
+// A playing stream whose connection goes on but yields no audio (zeros
+// after a second of MP3, or Ogg after it on the same connection) has
+// dropped after eight seconds: it is opened again, as any drop is.  A
+// stream that yields audio all along, started a moment before them, keeps
+// its one connection.
+TEST_F(StreamLayer, AStreamWithoutAudioForEightSecondsIsOpenedAgain)
+{
+    const char *paths[] = {"/steady", "/zeros", "/toogg"};
+    const int n = sizeof paths / sizeof paths[0];
+    int before[n];
+    uint32_t h[n];
+    for (int i = 0; i < n; i++)
+    {
+        before[i] = st.requests(paths[i]);
+        h[i] = open(st.faults + paths[i]);
+        ASSERT_NE(h[i], 0u) << paths[i];
+        ASSERT_TRUE(sys_stream_play(h[i], false));
+        if (i == 0)
+        {
+            ASSERT_TRUE(dk_wait([] { return dk_hears(770); }, 5000)) << "the steady stream did not play";
+        }
+    }
+    auto t0 = std::chrono::steady_clock::now();
+    auto connections = [&] {
+        std::string text;
+        for (int i = 0; i < n; i++)
+            text += std::string(" ") + paths[i] + " " + std::to_string(st.requests(paths[i]) - before[i]);
+        return text;
+    };
+    // a second of audio, eight seconds without, the first pause of one
+    // second before opening again: about ten seconds
+    auto reopened = [&] { return st.requests(paths[1]) >= before[1] + 2 && st.requests(paths[2]) >= before[2] + 2; };
+    ASSERT_TRUE(dk_wait(reopened, 16000)) << "connections:" << connections();
+    double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    EXPECT_GT(took, 8.5) << "connections:" << connections();
+    EXPECT_EQ(st.requests(paths[0]), before[0] + 1) << "connections:" << connections();
+    for (uint32_t each : h)
+        EXPECT_TRUE(sys_stream_free(each));
+}
+
+// a stream freed while it waits on a stalled server ends its threads; it
+// was freed, not given up: its lost callback is not called
 TEST_F(StreamLayer, StalledStreamEndsItsThreadsWhenFreed)
 {
+    lost_calls = 0;
     uint32_t h = open(st.faults + "/stall");
+    ASSERT_TRUE(sys_stream_set_lost(h, record_lost, &lost_calls));
     ASSERT_TRUE(sys_stream_play(h, false));
     EXPECT_TRUE(dk_wait([] { return dk_hears(770, 0.3); }, 10000));
     EXPECT_TRUE(dk_wait([] { return DkTap::get().peak(0.3) == 0; }, 10000)); // the stall
     EXPECT_TRUE(sys_stream_free(h));
     EXPECT_TRUE(sys_audio_wait_idle(3000));
+    EXPECT_EQ(lost_calls, 0);
 }
 
 } // namespace
