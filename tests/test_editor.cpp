@@ -810,6 +810,7 @@ TEST_F(Editor, TypedCharactersAreKeptOrRefusedVisibly)
         {'^', KEY_6, "^", ""}, // a caret typed as one
         // what the X keyboard makes of an emoji: '^' on a key off its table
         {'^', KEY_ABNT_C1, "^", "Left out a character the keyboard passes on as ^ (an emoji or the like)"},
+        {'^', 0, "^", "Left out a character the keyboard passes on as ^ (an emoji or the like)"},
         {0x20AC, KEY_ABNT_C1, "^\xE2\x82\xAC", ""}, // other characters come whole on such keys
         {0xD800, 0, "^\xE2\x82\xAC", "Left out a code that is no character"},
     };

@@ -484,8 +484,9 @@ int typing_key(int ch, int scancode)
     {
         // The X keyboard driver hands every character past U+FFFF (an
         // emoji) over as '^', on a key it could not place on its table
-        // (numbered from KEY_ABNT_C1 up): such a '^' is refused, not kept
-        if (ch == '^' && scancode >= KEY_ABNT_C1)
+        // (numbered from KEY_ABNT_C1 up, or 0 when no number was left, and
+        // 0 for what an input method sends): such a '^' is refused, not kept
+        if (ch == '^' && (scancode == 0 || scancode >= KEY_ABNT_C1))
             editor_say("Left out a character the keyboard passes on as ^ (an emoji or the like)");
         else if (ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF))
             editor_say("Left out a code that is no character");
