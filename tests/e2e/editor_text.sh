@@ -20,6 +20,8 @@ export DAVOVAZ_DATA="$WORK/data"
 status_shown() { ink_over 100 5 715 500 767 "$1"; }
 typing_shown() { ink_over 60 5 735 700 767 "$1"; }
 
+# the letters typed below that the keyboard lacks get keys of their own
+python3 "$SOURCE_DIR/tests/e2e/keymap.py" "ö😀" || fail "the keyboard map could not be extended"
 start_editor "$WORK/elsewhere" --window my.zkm
 skip_intro
 
