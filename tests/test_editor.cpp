@@ -19,10 +19,13 @@
 #include "editor/editor_modes.h"
 #include "editor/editor_palette.h"
 #include "editor/editor_undo.h"
+#include "allocfail.h"
 #include "editorutil.h"
 #include "keypress.h"
 #include "maps/cavedata.h"
 #include "nmes.h"
+#include "platform/alfont.h"
+#include "platform/dkfile.h"
 #include "platform/sysclock.h"
 #include "testutil.h"
 #include "tevent.h"
@@ -229,6 +232,127 @@ TEST_F(Editor, ShippedTypesAllLoad)
         names.insert(GROUND_NMES_DATABASE[i].name);
     }
     EXPECT_EQ(names, (std::set<std::string>{"bunker", "depot", "flak", "howitzer", "radar", "tank", "truck"}));
+}
+
+// a map keeps 8 bytes of a type name and the game finds the type's folder
+// by it: the palette marks the types a map could not keep and will not
+// place them
+TEST_F(Editor, PaletteRefusesTypesAMapCannotKeep)
+{
+    make_type("artillery", "artillery", 10, true);
+    make_type("tank", "tank", 10, true);
+    make_type("mortar", "howitzer", 10, true);
+    make_type("nameless", "", 10, false);
+    fs::remove("wiredata/gnmes/nameless/data.nme");
+    load_all_gnmes();
+    ASSERT_EQ(ENNB, 4);
+
+    struct Case { const char *folder, *refusal, *says; };
+    const Case cases[] = {
+        {"artillery", "name over 8 bytes", "Cannot place artillery: its type name is longer than the 8 bytes a map keeps"},
+        {"tank", nullptr, ""},
+        {"mortar", "name is not its folder", "Cannot place howitzer: its type name is not its folder's, so the game would not find it"},
+        {"nameless", "no type name", "Cannot place this type: it has no type name (its data.nme is missing or empty)"},
+    };
+    SELECTED_MODE = MODE_NMES;
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.folder);
+        // the palette's entry of that folder, in the file system's order
+        int k = 0;
+        for (const auto &e : fs::directory_iterator("wiredata/gnmes"))
+        {
+            if (e.path().filename() == c.folder)
+                break;
+            k += e.is_directory();
+        }
+        ASSERT_LT(k, ENNB);
+        const char *brief = palette_refusal(k, true);
+        EXPECT_EQ(brief ? std::string(brief) : "", c.refusal ? c.refusal : "");
+
+        GROUND_NMES[0] = ground_nme{};
+        editor_say("");
+        SELECTED_GNME_TYPE = k;
+        pass(300, 600, 1);
+        pass(300, 600, 0);
+        EXPECT_EQ(GROUND_NMES[0].alive, c.refusal == nullptr);
+        EXPECT_EQ(editor_status(), c.says);
+        // the panel strikes the name through and says why under it
+        int why_ink = dk_count_not(BACKBUFFER, dk_white(), PANEL_X0 + 1, PANEL_Y0 + 38, PANEL_X1 - 1, PANEL_Y0 + 58);
+        EXPECT_EQ(why_ink > 30, c.refusal != nullptr) << why_ink;
+    }
+}
+
+// the saved names of a map file's enemies, slot by slot
+std::vector<std::pair<int, std::string>> saved_enemies(const std::string &path)
+{
+    std::vector<unsigned char> img;
+    std::string why;
+    EXPECT_EQ(read_map_file(path, img, &why), 0) << why;
+    std::vector<std::pair<int, std::string>> out;
+    if (img.size() < 8)
+        return out;
+    int end;
+    std::memcpy(&end, img.data(), 4);
+    size_t at = 4 + 4 * ((size_t)end + 1024);
+    int n;
+    std::memcpy(&n, &img[at], 4);
+    at += 4;
+    for (int i = 0; i < n; i++, at += MAP_NME_RECORD)
+    {
+        int slot;
+        std::memcpy(&slot, &img[at], 4);
+        out.emplace_back(slot, std::string((const char *)&img[at + 12], strnlen((const char *)&img[at + 12], 8)));
+    }
+    return out;
+}
+
+// enemies of types the palette lacks keep their names, places, routes and
+// objective flags through loading and saving; the editor says so once on
+// the status line and shows them by name
+TEST_F(Editor, UnknownTypesKeepTheirNamesThroughLoadAndSave)
+{
+    three_types();
+    const std::pair<int, const char *> placed[] = {{2, "gun"}, {5, "artiller"}, {9, "ghost"}, {11, "artiller"}};
+    for (const auto &p : placed)
+    {
+        ground_nme &e = GROUND_NMES[p.first];
+        std::strcpy(e.name, p.second);
+        e.alive = true;
+        e.position = 100.0 * p.first;
+        clear_waypoints(e.waypoints);
+        e.waypoints[0].px = 3000 + p.first;
+        e.istarget = p.first == 5;
+    }
+    ASSERT_EQ(save_map_file("map.zkm", nullptr), 0);
+    for (int i = 0; i < MAX_GNMES; i++)
+        GROUND_NMES[i] = ground_nme{};
+
+    editor_open("map.zkm", "map.zkm");
+    EXPECT_EQ(editor_status(), "Loaded map.zkm; 3 enemies of unknown types kept by name: artiller, ghost");
+    EXPECT_EQ(GROUND_NMES[2].graph.vertnb, 4); // the palette's gun
+    for (const auto &p : placed)
+    {
+        const ground_nme &e = GROUND_NMES[p.first];
+        EXPECT_TRUE(e.alive) << p.first;
+        EXPECT_STREQ(e.name, p.second);
+        EXPECT_EQ(e.position, 100.0 * p.first);
+        EXPECT_EQ(e.waypoints[0].px, 3000.0 + p.first);
+        EXPECT_EQ(e.istarget, p.first == 5);
+    }
+    EXPECT_FALSE(editor_unsaved());
+
+    // shown by name where it stands
+    clear_to_color(BACKBUFFER, dk_white());
+    draw_gnmes(BACKBUFFER);
+    EXPECT_GT(dk_count_not(BACKBUFFER, dk_white(), 470, 570, 530, 600), 20);
+
+    fs::remove("map.zkm");
+    EXPECT_TRUE(frame_with_key(KEY_S));
+    std::vector<std::pair<int, std::string>> want;
+    for (const auto &p : placed)
+        want.emplace_back(p.first, p.second);
+    EXPECT_EQ(saved_enemies("map.zkm"), want);
 }
 
 TEST_F(Editor, EditorsKillAllClearsSlotsAndPalette)
@@ -471,6 +595,44 @@ TEST_F(Editor, EnemyModeWithAnEmptyPalettePlacesNothing)
     EXPECT_GT(dk_count_not(BACKBUFFER, dk_white(), PANEL_X0 + 1, PANEL_Y0 + 1, PANEL_X1 - 1, 160), 50);
 }
 
+// the enemy mode previews the palette entry it would place, whatever the
+// slot holds (an empty slot has no outline)
+TEST_F(Editor, EnemyModePreviewsThePaletteEntry)
+{
+    three_types();
+    SELECTED_MODE = MODE_NMES;
+    for (int k = 0; k <= LAST_NME; k++)
+    {
+        SELECTED_GNME_TYPE = k;
+        pass(300, 300, 0);
+        EXPECT_GT(dk_count_not(BACKBUFFER, dk_white(), PANEL_X0 + 30, 160, PANEL_X1 - 10, 300), 100) << k;
+    }
+}
+
+// ground or ceiling drawn past the last column a map keeps is not saved,
+// and the status line says so
+TEST_F(Editor, DrawingPastTheMapsLastColumnSaysSo)
+{
+    LEVEL_ENDING = 4000; // its last column is 5023
+    CAMERA_POSITION = 5000;
+    struct Case { int mode, from, to, buttons; bool says; };
+    const Case cases[] = {
+        {MODE_PIXEL, 23, 23, 1, false}, {MODE_PIXEL, 24, 24, 1, true}, {MODE_PIXEL, 24, 24, 2, true},
+        {MODE_PIXEL, 300, 300, 0, false}, {MODE_LINE, 0, 23, 1, false}, {MODE_LINE, 10, 40, 2, true},
+        {MODE_LINE, 40, 10, 1, true},
+    };
+    for (const Case &c : cases)
+    {
+        editor_say("");
+        SELECTED_MODE = c.mode;
+        pass(c.from, 300, 0);
+        pass(c.to, 300, c.buttons);
+        EXPECT_EQ(editor_status(), c.says ? "Drawn past the map's last column 5023: not saved" : "")
+            << c.mode << " " << c.from << ".." << c.to;
+        pass(c.to, 300, 0);
+    }
+}
+
 TEST_F(Editor, SelectionMarkCirclesTheSlotEvenWhenRemoved)
 {
     three_types();
@@ -541,6 +703,23 @@ TEST_F(Editor, PositionModeSetsStartAndGoal)
     // both markers drawn: the goal's ring of ten strokes is the darker
     EXPECT_GT(dk_count_not(BACKBUFFER, dk_white(), 80, 180, 120, 260), 20);
     EXPECT_GT(dk_count_not(BACKBUFFER, dk_white(), 680, 330, 720, 410), 20);
+
+    // the upper half of each ring, above its label, drawn alone at (300, 300)
+    // with the editor's own jitter
+    drelk_error = 5;
+    auto ring_ink = [&](double *marker, double *other) {
+        marker[0] = CAMERA_POSITION + 300.0;
+        marker[1] = 300;
+        other[0] = CAMERA_POSITION + 5000.0;
+        srand(7);
+        clear_to_color(BACKBUFFER, dk_white());
+        edit_draw(BACKBUFFER);
+        return dk_count_not(BACKBUFFER, dk_white(), 280, 280, 320, 299);
+    };
+    int start = ring_ink(PLAYER_START, PLAYER_FINISH);
+    int goal = ring_ink(PLAYER_FINISH, PLAYER_START);
+    EXPECT_GT(start, 10);
+    EXPECT_GT(goal, 3 * start) << start;
 }
 
 /*
@@ -608,6 +787,7 @@ TEST_F(Editor, TypedTextStopsAt253Bytes)
     for (int i = 0; i < 260; i++)
         typing_key('k', KEY_K);
     EXPECT_EQ(std::strlen(TEVENTS[4].string), 253u);
+    EXPECT_EQ(editor_status(), "The text is full: 253 bytes");
     typing_key('\r', KEY_ENTER);
 
     // a character that would not fit whole is left out
@@ -618,6 +798,75 @@ TEST_F(Editor, TypedTextStopsAt253Bytes)
     typing_key(0xE9, 0);
     EXPECT_EQ(std::strlen(TEVENTS[5].string), 252u);
     typing_key('\r', KEY_ENTER);
+}
+
+// every character the keyboard hands over is kept, or refused with a word
+// on the status line
+TEST_F(Editor, TypedCharactersAreKeptOrRefusedVisibly)
+{
+    typing_begin(0);
+    struct Case { int ch, scancode; const char *text, *says; };
+    const Case cases[] = {
+        {'^', KEY_6, "^", ""}, // a caret typed as one
+        // what the X keyboard makes of an emoji: '^' on a key off its table
+        {'^', KEY_ABNT_C1, "^", "Left out a character the keyboard passes on as ^ (an emoji or the like)"},
+        {'^', 0, "^", "Left out a character the keyboard passes on as ^ (an emoji or the like)"},
+        {0x20AC, KEY_ABNT_C1, "^\xE2\x82\xAC", ""}, // other characters come whole on such keys
+        {0xD800, 0, "^\xE2\x82\xAC", "Left out a code that is no character"},
+    };
+    for (const Case &c : cases)
+    {
+        editor_say("");
+        EXPECT_EQ(typing_key(c.ch, c.scancode), TYPING_GOES_ON);
+        EXPECT_STREQ(TEVENTS[0].string, c.text) << c.ch;
+        EXPECT_EQ(editor_status(), c.says) << c.ch;
+    }
+    typing_key('\r', KEY_ENTER);
+}
+
+// the status line moves above the lines of the text being typed
+TEST_F(Editor, TheStatusLineStaysClearOfTheTypedText)
+{
+    editor_open("map.zkm", "map.zkm");
+    SELECTED_MODE = MODE_TEXT;
+    typing_begin(0);
+    for (int i = 0; i < 12; i++)
+        typing_key('W', KEY_W);
+    auto typed_rows = [&](const char *status) {
+        editor_say(status);
+        srand(3);
+        clear_to_color(BACKBUFFER, dk_white());
+        frame();
+        std::vector<unsigned char> rows;
+        for (int y = SCREEN_H_PX - 65; y < SCREEN_H_PX; y++)
+            rows.insert(rows.end(), BACKBUFFER->line[y], BACKBUFFER->line[y] + SCREEN_W_PX);
+        return rows;
+    };
+    std::vector<unsigned char> quiet = typed_rows("");
+    std::vector<unsigned char> said = typed_rows("Saved map.zkm");
+    EXPECT_GT(dk_count_not(BACKBUFFER, dk_white(), 0, SCREEN_H_PX - 65, 400, SCREEN_H_PX - 1), 100);
+    EXPECT_TRUE(quiet == said);
+    EXPECT_GT(dk_count_not(BACKBUFFER, dk_white(), 0, SCREEN_H_PX - 115, 400, SCREEN_H_PX - 66), 100);
+    typing_key('\r', KEY_ENTER);
+}
+
+// the Escape that puts the old text back does not also ask to leave
+TEST_F(Editor, EscapeThatCancelsTypingStaysInTheEditor)
+{
+    editor_open("map.zkm", "map.zkm");
+    SELECTED_MODE = MODE_TEXT;
+    typing_begin(0);
+    typing_key('x', KEY_X);
+    EXPECT_TRUE(frame());
+    key[KEY_ESC] = 1; // held while the keyboard buffer hands it over
+    EXPECT_EQ(typing_key(27, KEY_ESC), TYPING_CANCELLED);
+    EXPECT_TRUE(frame());
+    EXPECT_TRUE(frame());
+    EXPECT_EQ(EDITOR_ASKING, ASK_NONE);
+    key[KEY_ESC] = 0;
+    EXPECT_TRUE(frame());
+    key[KEY_ESC] = 1; // a new press leaves (nothing changed)
+    EXPECT_FALSE(frame());
 }
 
 TEST_F(Editor, TypedTextShowsWhileTyping)
@@ -676,6 +925,81 @@ TEST_F(Editor, UndoAndRedoOfOneDrag)
     EXPECT_TRUE(undo_step());
     EXPECT_EQ(GROUND[50], 600);
     EXPECT_FALSE(undo_step());
+}
+
+// whole passes of a drag: one step when the button comes up, not one a pass
+TEST_F(Editor, ADragThroughWholePassesIsOneStep)
+{
+    editor_open("map.zkm", "map.zkm");
+    SELECTED_MODE = MODE_LINE;
+    mouse_x = 100;
+    mouse_y = 500;
+    frame();
+    const int path[][2] = {{100, 500}, {200, 400}, {300, 300}};
+    mouse_b = 1;
+    for (const auto &p : path)
+    {
+        mouse_x = p[0];
+        mouse_y = p[1];
+        frame();
+    }
+    EXPECT_EQ(undo_count(), 0u);
+    mouse_b = 0;
+    frame();
+    EXPECT_EQ(undo_count(), 1u);
+    EXPECT_EQ(GROUND[300], 300);
+    key[KEY_LCONTROL] = 1;
+    EXPECT_TRUE(frame_with_key(KEY_Z));
+    key[KEY_LCONTROL] = 0;
+    EXPECT_EQ(GROUND[200], 600);
+    EXPECT_EQ(GROUND[300], 600);
+}
+
+// Out of memory the history and the save say so and the editor goes on;
+// the edit stays, and joins the history once there is memory again
+TEST_F(Editor, OutOfMemoryIsReportedAndTheEditorGoesOn)
+{
+    editor_open("map.zkm", "map.zkm");
+    EXPECT_TRUE(frame_with_key(KEY_S));
+    std::vector<unsigned char> before, after;
+    ASSERT_EQ(dk_read_file("map.zkm", before, MAP_FILE_MAX, nullptr), 0);
+    GROUND[200000] = 111; // a first edit, kept in the history
+    ASSERT_TRUE(undo_commit());
+    // a long stroke of rough rock: its step and the packed map take
+    // hundreds of kilobytes
+    for (int x = 0; x < 100000; x++)
+        GROUND[x] = (short)(300 + x * 7919 % 200);
+    edit_touched = true;
+    size_t refused = large_allocations_refused();
+    {
+        LargeAllocationsFail full(64 << 10);
+        EXPECT_TRUE(frame());
+        EXPECT_EQ(editor_status(), "Out of memory: this edit cannot be undone on its own");
+        EXPECT_EQ(undo_count(), 1u);
+        // undoing the first edit would lose the stroke: refused
+        key[KEY_LCONTROL] = 1;
+        EXPECT_TRUE(frame_with_key(KEY_Z));
+        key[KEY_LCONTROL] = 0;
+        EXPECT_EQ(editor_status(), "Out of memory: nothing undone");
+        EXPECT_EQ(GROUND[500], (short)(300 + 500 * 7919 % 200));
+        EXPECT_EQ(GROUND[200000], 111);
+        EXPECT_TRUE(frame_with_key(KEY_S));
+        EXPECT_EQ(editor_status(), "Cannot save: out of memory (map.zkm)");
+    }
+    EXPECT_GT(large_allocations_refused(), refused);
+    ASSERT_EQ(dk_read_file("map.zkm", after, MAP_FILE_MAX, nullptr), 0);
+    EXPECT_TRUE(after == before);
+    EXPECT_TRUE(editor_unsaved());
+
+    key[KEY_LCONTROL] = 1;
+    EXPECT_TRUE(frame_with_key(KEY_Z));
+    EXPECT_EQ(editor_status(), "Undone");
+    EXPECT_EQ(GROUND[500], 600);
+    EXPECT_EQ(GROUND[200000], 111);
+    EXPECT_TRUE(frame_with_key(KEY_Z));
+    key[KEY_LCONTROL] = 0;
+    EXPECT_EQ(GROUND[200000], 600);
+    EXPECT_FALSE(editor_unsaved());
 }
 
 TEST_F(Editor, UndoBringsBackEnemiesTextsAndPositions)
@@ -917,11 +1241,25 @@ TEST_F(Editor, SaveAndLoadActEveryPassTheKeyIsHeld)
 
 TEST_F(Editor, AFailedSaveSaysWhyAndKeepsTheEditorOpen)
 {
+    // the reason first; a long path loses its middle, so the line keeps
+    // its start and the file's name on the screen
+    const std::string deep = "gone-" + std::string(150, 'a') + "/" + std::string(150, 'b') + "/map.zkm";
+    editor_open(deep, deep);
+    GROUND[40] = 444;
+    EXPECT_TRUE(frame_with_key(KEY_S));
+    const std::string said = editor_status();
+    const std::string start = "Cannot save: No such file or directory (gone-aaaa";
+    EXPECT_EQ(said.compare(0, start.size(), start), 0) << said;
+    EXPECT_EQ(said.substr(said.size() - 16), "bbbbbbb/map.zkm)") << said;
+    EXPECT_NE(said.find("a...b"), std::string::npos) << said;
+    EXPECT_LE(alfont_text_length(DKFONTSM, said.c_str()), SCREEN_W_PX - 20) << said;
+    EXPECT_GT(alfont_text_length(DKFONTSM, said.c_str()), SCREEN_W_PX - 80) << said;
+
     fs::create_directory("locked");
     editor_open("locked/gone/map.zkm", "locked/gone/map.zkm");
     GROUND[40] = 444;
     EXPECT_TRUE(frame_with_key(KEY_S));
-    EXPECT_EQ(editor_status().rfind("Cannot save map locked/gone/map.zkm: ", 0), 0u) << editor_status();
+    EXPECT_EQ(editor_status(), "Cannot save: No such file or directory (locked/gone/map.zkm)");
     // save and leave: the save fails, so the editor stays
     key[KEY_ESC] = 1;
     EXPECT_TRUE(frame());
@@ -962,12 +1300,88 @@ TEST_F(Editor, LoadAsksThenReloadsOnlyTheFilesEnemies)
     EXPECT_EQ(undo_count(), 0u);
 }
 
-TEST_F(Editor, ADamagedMapSaysWhy)
+// a map file that cannot be read is remembered: a notice says so until
+// Enter hides it, and S asks before it writes over the file
+TEST_F(Editor, AnUnreadableMapIsNeverOverwrittenUnasked)
 {
     dk_write_file("bad.zkm", "this is no map");
     editor_open("bad.zkm", "bad.zkm");
-    EXPECT_EQ(editor_status(), "Cannot load map bad.zkm: not a compressed map");
+    const std::string notice = "Cannot load: not a compressed map (bad.zkm)";
+    EXPECT_EQ(editor_notice(), notice);
+    EXPECT_TRUE(editor_file_unreadable());
     EXPECT_FALSE(editor_unsaved());
+    EXPECT_EQ(GROUND[40], FLAT_GROUND_ROW); // the flat cave of a new map
+    auto notice_ink = [&] {
+        clear_to_color(BACKBUFFER, dk_white());
+        frame();
+        return dk_count_not(BACKBUFFER, dk_white(), 0, SCREEN_H_PX - 130, 500, SCREEN_H_PX - 60);
+    };
+    EXPECT_GT(notice_ink(), 200);
+
+    // S asks; N is no answer here; Escape goes back, the file untouched
+    GROUND[40] = 444;
+    EXPECT_TRUE(frame_with_key(KEY_S));
+    EXPECT_EQ(EDITOR_ASKING, ASK_OVERWRITE);
+    EXPECT_TRUE(frame_with_key(KEY_N));
+    EXPECT_EQ(EDITOR_ASKING, ASK_OVERWRITE);
+    EXPECT_TRUE(frame_with_key(KEY_ESC));
+    EXPECT_EQ(EDITOR_ASKING, ASK_NONE);
+    std::vector<unsigned char> bytes;
+    ASSERT_EQ(dk_read_file("bad.zkm", bytes, 100, nullptr), 0);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "this is no map");
+
+    // Enter hides the notice; S still asks, and S then saves over the file
+    EXPECT_TRUE(frame_with_key(KEY_ENTER));
+    EXPECT_EQ(editor_notice(), "");
+    EXPECT_LT(notice_ink(), 10);
+    EXPECT_TRUE(frame_with_key(KEY_S));
+    EXPECT_EQ(EDITOR_ASKING, ASK_OVERWRITE);
+    EXPECT_TRUE(frame_with_key(KEY_S));
+    EXPECT_EQ(EDITOR_ASKING, ASK_NONE);
+    EXPECT_EQ(editor_status(), "Saved bad.zkm");
+    EXPECT_FALSE(editor_file_unreadable());
+    GROUND[40] = 600;
+    ASSERT_EQ(load_map_file("bad.zkm", nullptr), 0);
+    EXPECT_EQ(GROUND[40], 444);
+}
+
+// a load that fails leaves the map in memory and its history as they were
+TEST_F(Editor, AFailedLoadKeepsTheMapAndItsHistory)
+{
+    three_types();
+    editor_open("map.zkm", "map.zkm");
+    EXPECT_TRUE(frame_with_key(KEY_S));
+    SELECTED_MODE = MODE_NMES;
+    mouse_x = 300;
+    mouse_b = 1;
+    frame();
+    mouse_b = 0;
+    frame();
+    SELECTED_MODE = MODE_PIXEL;
+    mouse_x = 10;
+    mouse_y = 300;
+    mouse_b = 1;
+    frame();
+    mouse_b = 0;
+    frame();
+    ASSERT_EQ(undo_count(), 2u);
+    ASSERT_TRUE(GROUND_NMES[0].alive);
+
+    dk_write_file("map.zkm", "damaged");
+    EXPECT_TRUE(frame_with_key(KEY_L));
+    EXPECT_EQ(EDITOR_ASKING, ASK_LOAD);
+    EXPECT_TRUE(frame_with_key(KEY_N)); // load without saving: it fails
+    EXPECT_EQ(editor_notice(), "Cannot load: not a compressed map (map.zkm)");
+    EXPECT_TRUE(GROUND_NMES[0].alive);
+    EXPECT_EQ(GROUND_NMES[0].position, 300.0);
+    EXPECT_EQ(GROUND[10], 300);
+    EXPECT_EQ(undo_count(), 2u);
+    EXPECT_TRUE(editor_unsaved());
+    key[KEY_LCONTROL] = 1;
+    EXPECT_TRUE(frame_with_key(KEY_Z));
+    key[KEY_LCONTROL] = 0;
+    EXPECT_EQ(GROUND[10], 600);
+    EXPECT_TRUE(GROUND_NMES[0].alive);
 }
 
 TEST_F(Editor, UndoKeysInTheFrame)
@@ -987,6 +1401,13 @@ TEST_F(Editor, UndoKeysInTheFrame)
     EXPECT_EQ(editor_status(), "Redone");
     EXPECT_TRUE(frame_with_key(KEY_Y));
     EXPECT_EQ(editor_status(), "Nothing to redo");
+    // Ctrl+Shift+Z redoes too
+    EXPECT_TRUE(frame_with_key(KEY_Z));
+    key[KEY_LSHIFT] = 1;
+    EXPECT_TRUE(frame_with_key(KEY_Z));
+    key[KEY_LSHIFT] = 0;
+    EXPECT_EQ(GROUND[10], 300);
+    EXPECT_EQ(editor_status(), "Redone");
     key[KEY_LCONTROL] = 0;
     // Z alone is no command
     EXPECT_TRUE(frame_with_key(KEY_Z));
@@ -1023,10 +1444,36 @@ TEST_F(Editor, FramePaintsHeaderTerrainAndModeLabel)
     CAMERA_POSITION = LEVEL_ENDING - 500;
     frame();
     EXPECT_GT(dk_count_not(BACKBUFFER, dk_white(), 498, 300, 505, 500), 150);
-    // the camera stops at the farthest default level
+    // the camera stops at the farthest default level, and at the start
     CAMERA_POSITION = 300000;
     frame();
     EXPECT_EQ(CAMERA_POSITION, DEFAULT_LEVEL_ENDING);
+    CAMERA_POSITION = 10;
+    key[KEY_4_PAD] = 1;
+    frame();
+    EXPECT_EQ(CAMERA_POSITION, 0);
+    frame();
+    EXPECT_EQ(CAMERA_POSITION, 0);
+    key[KEY_4_PAD] = 0;
+}
+
+// placed enemies and text events lie over the panel of the mode
+TEST_F(Editor, EnemiesAndLabelsLieOverThePanel)
+{
+    three_types();
+    editor_open("map.zkm", "map.zkm");
+    SELECTED_MODE = MODE_TEXT;
+    for (int x = 760; x < 840; x++)
+        GROUND[x] = 300; // a shelf inside the panel
+    GROUND_NMES[3] = GROUND_NMES_DATABASE[0];
+    GROUND_NMES[3].position = 800;
+    TEVENTS[4].active = true;
+    TEVENTS[4].position = 900;
+    TEVENTS[4].py = 150;
+    std::strcpy(TEVENTS[4].string, "WWW");
+    frame();
+    EXPECT_GT(dk_count_not(BACKBUFFER, dk_white(), 770, 250, 830, 299), 30);
+    EXPECT_GT(dk_count_not(BACKBUFFER, dk_white(), 860, 150, 940, 175), 30);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "allocfail.h"
 #include "drawing/camera.h"
 #include "game/camp.h"
 #include "game/player.h"
@@ -758,6 +759,14 @@ TEST_F(MapFile, FailedSaveKeepsTheOldMap)
     // a folder that does not exist
     EXPECT_EQ(save_map_file("no/such/folder/map.zkm", &why), -1);
 
+    // no memory for the image: said, no exception, the old map kept
+    {
+        LargeAllocationsFail full(4096);
+        EXPECT_EQ(save_map_file("map.zkm", &why), -1);
+    }
+    EXPECT_EQ(why, "out of memory");
+    EXPECT_EQ(read_bytes("map.zkm"), old);
+
     // save_map reports and goes on
     fs::create_directory(tmp);
     save_map();
@@ -835,6 +844,17 @@ TEST_F(ZPipe, ErrorCodes)
     // a level zlib refuses
     Bytes out;
     EXPECT_EQ(def(data.data(), data.size(), out, 10), Z_STREAM_ERROR);
+
+    // a buffer that cannot grow is zlib's out-of-memory, not an exception
+    Bytes noise(100000);
+    for (size_t i = 0; i < noise.size(); i++)
+        noise[i] = (unsigned char)((i * 2654435761u) >> 13);
+    {
+        LargeAllocationsFail full(1024);
+        Bytes packed, unpacked;
+        EXPECT_EQ(def(noise.data(), noise.size(), packed, -1), Z_MEM_ERROR);
+        EXPECT_EQ(inf(z.data(), z.size(), unpacked, MAP_IMAGE_MAX), Z_MEM_ERROR);
+    }
 
     // inflation stops at the limit
     EXPECT_EQ(inf(z.data(), z.size(), out, 5000), ZPIPE_TOO_BIG);

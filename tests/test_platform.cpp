@@ -226,4 +226,43 @@ TEST(SysThread, ReapNeverWaits)
     EXPECT_TRUE(sys_thread_reap(nullptr));
 }
 
+// saving through symbolic links replaces the file they name, in its own
+// folder, and keeps its permissions; the links stay links
+TEST(DkFile, ReplaceFollowsLinksAndKeepsPermissions)
+{
+    fs::remove_all("dklinks");
+    fs::create_directories("dklinks/maps");
+    dk_write_file("dklinks/maps/real.zkm", "old");
+    fs::create_symlink("maps/real.zkm", "dklinks/link.zkm"); // read from the link's folder
+    fs::create_symlink(fs::absolute("dklinks/link.zkm"), "dklinks/chain.zkm");
+    fs::create_symlink("maps/new.zkm", "dklinks/dangling.zkm");
+
+    struct Case { const char *path; fs::perms mode; const char *data; };
+    const Case cases[] = {
+        {"dklinks/maps/real.zkm", fs::perms(0640), "one"},
+        {"dklinks/link.zkm", fs::perms(0600), "two"},
+        {"dklinks/chain.zkm", fs::perms(0604), "333"},
+    };
+    std::string why;
+    std::vector<unsigned char> out;
+    for (const Case &c : cases)
+    {
+        fs::permissions("dklinks/maps/real.zkm", c.mode);
+        ASSERT_EQ(dk_write_replace(c.path, c.data, 3, &why), 0) << c.path << ": " << why;
+        ASSERT_EQ(dk_read_file("dklinks/maps/real.zkm", out, 100, nullptr), 0) << c.path;
+        EXPECT_EQ(std::string(out.begin(), out.end()), c.data) << c.path;
+        EXPECT_EQ(fs::status("dklinks/maps/real.zkm").permissions() & fs::perms::all, c.mode) << c.path;
+        EXPECT_TRUE(fs::is_symlink("dklinks/link.zkm")) << c.path;
+        EXPECT_TRUE(fs::is_symlink("dklinks/chain.zkm")) << c.path;
+    }
+    // a link to a file not there yet makes that file
+    ASSERT_EQ(dk_write_replace("dklinks/dangling.zkm", "new", 3, &why), 0) << why;
+    EXPECT_TRUE(fs::is_symlink("dklinks/dangling.zkm"));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status("dklinks/maps/new.zkm")));
+    int files = 0;
+    for (auto &e : fs::recursive_directory_iterator("dklinks"))
+        files += e.path().filename().string().find(".tmp") != std::string::npos;
+    EXPECT_EQ(files, 0);
+}
+
 } // namespace

@@ -9,6 +9,7 @@
 #include <allegro.h>
 
 #include <filesystem>
+#include <new>
 #include <vector>
 
 #include "drawing/camera.h"
@@ -30,6 +31,8 @@ static std::string map_shown = "map.zkm";
 static std::vector<unsigned char> clean_image; // as last saved or loaded
 static const char *last_label = " Line ";
 static int ask_last_buttons;
+static std::string unreadable; // why the map file could not be read
+static bool notice_shown;
 
 /*
 ==============================================================================
@@ -39,13 +42,77 @@ STATUS LINE
 ==============================================================================
 */
 
-static void draw_status(BITMAP *page)
+// a line in the large font, or the small one when it is too wide for that
+static void draw_line(BITMAP *page, const std::string &s, int y)
 {
-    const std::string &s = editor_status();
-    if (s.empty())
-        return;
     ALFONT_FONT *f = alfont_text_length(testfont, s.c_str()) < SCREEN_W_PX - 20 ? testfont : DKFONTSM;
-    drelk_text(page, f, s.c_str(), 10, SCREEN_H_PX - 50);
+    drelk_text(page, f, s.c_str(), 10, y);
+}
+
+// Under the map, from the bottom up: the text being typed (two lines), the
+// status line, and the notice of a map file that could not be read.
+static void draw_messages(BITMAP *page)
+{
+    int y = typing_active() ? SCREEN_H_PX - 110 : SCREEN_H_PX - 50;
+    const std::string &s = editor_status();
+    if (!s.empty())
+        draw_line(page, s, y);
+    if (notice_shown)
+    {
+        draw_line(page, unreadable, y - 80);
+        drelk_text(page, DKFONTSM, "Enter hides this; S asks before writing over the file", 10, y - 40);
+    }
+}
+
+static bool fits_line(const std::string &s)
+{
+    return alfont_text_length(DKFONTSM, s.c_str()) <= SCREEN_W_PX - 20;
+}
+
+// the bytes of the first and the last character of a UTF-8 text
+static size_t first_char(const std::string &s)
+{
+    size_t n = s.empty() ? 0 : 1;
+    while (n < s.size() && ((unsigned char)s[n] & 0xC0) == 0x80)
+        n++;
+    return n;
+}
+
+static size_t last_char(const std::string &s)
+{
+    size_t n = s.size();
+    while (n > 0 && ((unsigned char)s[--n] & 0xC0) == 0x80)
+        ;
+    return s.size() - n;
+}
+
+// "HEAD: REASON (PATH)": the reason first, the path shortened in its
+// middle until the line fits the status line
+static std::string reason_line(const std::string &head, const std::string &reason, const std::string &path)
+{
+    std::string line = head + ": " + reason + " (" + path + ")";
+    if (fits_line(line))
+        return line;
+    size_t half = path.size() / 2;
+    while (half < path.size() && ((unsigned char)path[half] & 0xC0) == 0x80)
+        half++;
+    std::string front = path.substr(0, half), back = path.substr(half);
+    // no status line holds more than a few hundred bytes of it
+    while (front.size() > 200)
+        front.resize(front.size() - last_char(front));
+    while (back.size() > 200)
+        back.erase(0, first_char(back));
+    for (bool from_front = true; !front.empty() || !back.empty(); from_front = !from_front)
+    {
+        if ((from_front && !front.empty()) || back.empty())
+            front.resize(front.size() - last_char(front));
+        else
+            back.erase(0, first_char(back));
+        line = head + ": " + reason + " (" + front + "..." + back + ")";
+        if (fits_line(line))
+            break;
+    }
+    return line;
 }
 
 /*
@@ -56,26 +123,48 @@ THE MAP FILE
 ==============================================================================
 */
 
+// the map as it is now counts as saved; out of memory nothing does, so the
+// editor asks before changes could be lost
+static void remember_clean()
+{
+    try
+    {
+        build_map_image(clean_image);
+    }
+    catch (const std::bad_alloc &)
+    {
+        clean_image.clear();
+    }
+}
+
+// ... and begins the history
 static void mark_clean()
 {
-    build_map_image(clean_image);
+    remember_clean();
     undo_reset();
+}
+
+static void file_readable()
+{
+    unreadable.clear();
+    notice_shown = false;
 }
 
 void editor_open(const std::string &path, const std::string &shown)
 {
     map_path = path;
     map_shown = shown;
+    file_readable();
+    // a new map, and what a file that cannot be read leaves: the flat cave
+    // a refused load gives, with its start and goal
+    kill_all_GNMEs();
+    load_map_image(nullptr, 0, nullptr);
+    mark_clean();
     std::error_code ec;
     if (std::filesystem::exists(path, ec))
-    {
         editor_load();
-        return;
-    }
-    // a new map: the flat cave a refused load gives, with its start and goal
-    load_map_file(path, nullptr);
-    mark_clean();
-    editor_say("New map " + map_shown);
+    else
+        editor_say("New map " + map_shown);
 }
 
 const std::string &editor_map_path()
@@ -83,15 +172,30 @@ const std::string &editor_map_path()
     return map_path;
 }
 
+bool editor_file_unreadable()
+{
+    return !unreadable.empty();
+}
+
+const std::string &editor_notice()
+{
+    static const std::string none;
+    return notice_shown ? unreadable : none;
+}
+
 int editor_save()
 {
     std::string why;
     if (save_map_file(map_path, &why) != 0)
     {
-        editor_say("Cannot save map " + map_shown + ": " + why);
+        // the file layer names the step and the file, then after the last
+        // ": " the system's reason: the map's own name is shown instead
+        size_t colon = why.rfind(": ");
+        editor_say(reason_line("Cannot save", colon == std::string::npos ? why : why.substr(colon + 2), map_shown));
         return -1;
     }
-    build_map_image(clean_image);
+    file_readable(); // the file is the editor's now
+    remember_clean();
     editor_say("Saved " + map_shown);
     return 0;
 }
@@ -99,19 +203,34 @@ int editor_save()
 void editor_load()
 {
     std::string why;
+    std::vector<unsigned char> image;
+    if (read_map_file(map_path, image, &why) != 0)
+    {
+        // the map in memory and its history stay as they were
+        unreadable = reason_line("Cannot load", why, map_shown);
+        notice_shown = true;
+        return;
+    }
+    file_readable();
     // the file's enemies only: slots it does not name stay empty
     kill_all_GNMEs();
-    if (load_map_file(map_path, &why) != 0)
-        editor_say("Cannot load map " + map_shown + ": " + why);
-    else
-        editor_say("Loaded " + map_shown);
+    load_map_image(image.data(), image.size(), nullptr, palette_spawn);
     mark_clean();
+    std::string unknown = unknown_types_report();
+    editor_say("Loaded " + map_shown + (unknown.empty() ? "" : "; " + unknown));
 }
 
 bool editor_unsaved()
 {
     static std::vector<unsigned char> now;
-    build_map_image(now);
+    try
+    {
+        build_map_image(now);
+    }
+    catch (const std::bad_alloc &)
+    {
+        return true;
+    }
     return now != clean_image;
 }
 
@@ -120,8 +239,9 @@ bool editor_unsaved()
 
 THE QUESTION
 
-Three hand-drawn buttons over the map: save first, go on without saving,
-or go back to editing.  S, N and Escape answer too.
+Hand-drawn buttons over the map: save first, go on without saving, or go
+back to editing.  S, N and Escape answer too.  Over a map file that could
+not be read, S asks too: save over it, or go back.
 
 ==============================================================================
 */
@@ -144,25 +264,43 @@ enum
     ANSWER_NONE,
 };
 
+// the button of an answer, or null when the question has none
 static const char *answer_label(int asking, int answer)
 {
     static const char *const leave[] = {"(S) Save and leave", "(N) Leave without saving", "(Esc) Go back"};
     static const char *const load[] = {"(S) Save, then load", "(N) Load without saving", "(Esc) Go back"};
-    return asking == ASK_LOAD ? load[answer] : leave[answer];
+    static const char *const overwrite[] = {"(S) Save over it", nullptr, "(Esc) Go back"};
+    return asking == ASK_LOAD ? load[answer] : asking == ASK_OVERWRITE ? overwrite[answer] : leave[answer];
+}
+
+static void centred_line(BITMAP *page, const std::string &s, int y)
+{
+    ALFONT_FONT *f = alfont_text_length(testfont, s.c_str()) < ASK_X1 - ASK_X0 - 20 ? testfont : DKFONTSM;
+    center_drelk_text(page, f, s.c_str(), SCREEN_W_PX / 2, y);
 }
 
 static void draw_question(BITMAP *page)
 {
     rectfill(page, ASK_X0, ASK_Y0, ASK_X1, ASK_Y1, makecol(255, 255, 255));
     drelk_rectangles(page, ASK_X0, ASK_Y0, ASK_X1, ASK_Y1, 3);
-    std::string q = map_shown + " has unsaved changes";
-    ALFONT_FONT *f = alfont_text_length(testfont, q.c_str()) < ASK_X1 - ASK_X0 - 20 ? testfont : DKFONTSM;
-    center_drelk_text(page, f, q.c_str(), SCREEN_W_PX / 2, ASK_Y0 + 20);
+    if (EDITOR_ASKING == ASK_OVERWRITE)
+        centred_line(page, map_shown + " could not be read", ASK_Y0 + 12);
+    else
+        centred_line(page, map_shown + " has unsaved changes", ASK_Y0 + 12);
+    // saving would write over a file that could not be read: say so
+    if (EDITOR_ASKING == ASK_OVERWRITE)
+        center_drelk_text(page, DKFONTSM, "Saving over it loses whatever it holds", SCREEN_W_PX / 2, ASK_Y0 + 55);
+    else if (!unreadable.empty())
+        center_drelk_text(page, DKFONTSM, "It could not be read when loaded: saving writes over it",
+                          SCREEN_W_PX / 2, ASK_Y0 + 55);
     for (int i = 0; i < 3; i++)
     {
+        const char *label = answer_label(EDITOR_ASKING, i);
+        if (!label)
+            continue;
         int y = BUTTON_Y(i);
         drelk_rectangles(page, BUTTON_X0, y, BUTTON_X1, y + BUTTON_H, 2);
-        center_drelk_text(page, testfont, answer_label(EDITOR_ASKING, i), SCREEN_W_PX / 2, y + 10);
+        center_drelk_text(page, testfont, label, SCREEN_W_PX / 2, y + 10);
     }
 }
 
@@ -183,6 +321,8 @@ static int read_answer()
         for (int i = 0; i < 3; i++)
             if (mouse_in_rect(BUTTON_X0, BUTTON_Y(i), BUTTON_X1, BUTTON_Y(i) + BUTTON_H))
                 answer = i;
+    if (answer != ANSWER_NONE && !answer_label(EDITOR_ASKING, answer))
+        answer = ANSWER_NONE;
     ask_last_buttons = b;
     sys_close_requested = 0; // the close button while asking: still asking
     return answer;
@@ -198,10 +338,18 @@ static bool answered(int answer)
         return true;
     if (answer == ANSWER_SAVE && editor_save() != 0)
         return true; // the status line says why; the map stays open
+    if (asked == ASK_OVERWRITE)
+        return true;
     if (asked == ASK_LEAVE)
         return false;
     editor_load();
     return true;
+}
+
+static void ask(int what)
+{
+    EDITOR_ASKING = what;
+    ask_last_buttons = mouse_b & 1;
 }
 
 // Escape, the close button or L: ask first when changes would be lost
@@ -209,8 +357,7 @@ static bool request(int what)
 {
     if (editor_unsaved())
     {
-        EDITOR_ASKING = what;
-        ask_last_buttons = mouse_b & 1;
+        ask(what);
         return true;
     }
     if (what == ASK_LEAVE)
@@ -231,8 +378,8 @@ THE PASS
 // the keyboard layout lacks may stay down in the key table) do not count
 static bool command_key_held()
 {
-    static const int keys[] = {KEY_0, KEY_1, KEY_2, KEY_3, KEY_4, KEY_5, KEY_9,     KEY_S,
-                               KEY_L, KEY_Z, KEY_Y, KEY_ESC, KEY_4_PAD, KEY_6_PAD};
+    static const int keys[] = {KEY_0, KEY_1, KEY_2,   KEY_3,     KEY_4,     KEY_5,     KEY_9,        KEY_S,
+                               KEY_L, KEY_Z, KEY_Y, KEY_ESC, KEY_4_PAD, KEY_6_PAD, KEY_ENTER, KEY_ENTER_PAD};
     for (int k : keys)
         if (key[k])
             return true;
@@ -259,16 +406,30 @@ static bool command_keys()
 {
     select_mode_keys();
     if (key[KEY_S])
-        editor_save();
+    {
+        if (unreadable.empty())
+            editor_save();
+        else
+        {
+            ask(ASK_OVERWRITE);
+            keysw[KEY_S] = true; // the S that asked is no answer
+            return true;
+        }
+    }
     if (key[KEY_L] && !request(ASK_LOAD))
         return false;
+
+    // Enter hides the notice of a file that could not be read
+    bool enter = key_event(KEY_ENTER), enter_pad = key_event(KEY_ENTER_PAD);
+    if (enter || enter_pad)
+        notice_shown = false;
 
     bool z = key_event(KEY_Z), y = key_event(KEY_Y);
     bool shift = key[KEY_LSHIFT] || key[KEY_RSHIFT];
     if (ctrl_held() && (y || (z && shift)))
-        editor_say(redo_step() ? "Redone" : "Nothing to redo");
+        editor_say(redo_step() ? "Redone" : undo_short_of_memory() ? "Out of memory: nothing redone" : "Nothing to redo");
     else if (ctrl_held() && z)
-        editor_say(undo_step() ? "Undone" : "Nothing to undo");
+        editor_say(undo_step() ? "Undone" : undo_short_of_memory() ? "Out of memory: nothing undone" : "Nothing to undo");
     camera_control();
     return true;
 }
@@ -316,7 +477,7 @@ bool editor_frame(BITMAP *page)
     draw_gnmes(page);
     manage_tevents(page);
     typing_draw(page);
-    draw_status(page);
+    draw_messages(page);
 
     if (EDITOR_ASKING != ASK_NONE)
     {
@@ -328,7 +489,8 @@ bool editor_frame(BITMAP *page)
     else if (!typing_active() && edit_touched && !(mouse_b & 3))
     {
         edit_touched = false;
-        undo_commit();
+        if (!undo_commit() && undo_short_of_memory())
+            editor_say("Out of memory: this edit cannot be undone on its own");
     }
     return true;
 }

@@ -15,10 +15,18 @@ const std::string &editor_map_path();
 
 // saves the map; 0 on success, -1 with the reason on the status line
 int editor_save();
-// loads the map file again (every enemy slot is retired first)
+// loads the map file again: the file is read and checked whole first; only
+// then are the enemy slots retired and the map replaced.  A file that
+// cannot be read leaves the map and its history as they were.
 void editor_load();
 // the map differs from the one last saved or loaded
 bool editor_unsaved();
+
+// the map file could not be read when it was last loaded: S asks before it
+// writes over it, until a save or a load succeeds
+bool editor_file_unreadable();
+// the notice saying so, shown under the map until Enter hides it ("" then)
+const std::string &editor_notice();
 
 // what the editor is asking, if anything
 enum
@@ -26,6 +34,7 @@ enum
     ASK_NONE,
     ASK_LEAVE, // Escape or the window's close button with unsaved changes
     ASK_LOAD,  // L with unsaved changes
+    ASK_OVERWRITE, // S over a map file that could not be read
 };
 extern int EDITOR_ASKING;
 

@@ -179,9 +179,16 @@ static void nmes_input(const EditKeys &k, int buttons)
         SELECTED_GNME_TYPE = LAST_NME;
     SELECTED_GNME = clamp(SELECTED_GNME, 0, MAX_GNMES - 1);
 
-    // an empty palette has nothing to place
+    // an empty palette has nothing to place, and a map could not keep some
+    // types
     if ((buttons & 1) && !in_panel() && SELECTED_GNME_TYPE >= 0)
     {
+        if (const char *why = palette_refusal(SELECTED_GNME_TYPE, false))
+        {
+            const char *name = GROUND_NMES_DATABASE[SELECTED_GNME_TYPE].name;
+            editor_say(std::string("Cannot place ") + (name[0] ? name : "this type") + ": " + why);
+            return;
+        }
         ground_nme &slot = GROUND_NMES[SELECTED_GNME];
         copy_ground_nme(GROUND_NMES_DATABASE[SELECTED_GNME_TYPE], slot);
         slot.position = (double)mouse_x + CAMERA_POSITION;
@@ -224,6 +231,15 @@ static void text_input(const EditKeys &k, int buttons)
         typing_begin(CURRENT_TEVENT);
 }
 
+// the map keeps its terrain up to 1023 columns past its end: rock drawn
+// beyond that is in memory but no file holds it, which the user is told
+static void check_past_end(int screen_x)
+{
+    long last = (long)LEVEL_ENDING + 1023;
+    if ((long)screen_x + CAMERA_POSITION > last)
+        editor_say("Drawn past the map's last column " + std::to_string(last) + ": not saved");
+}
+
 static void mode_input(const EditKeys &k, int buttons)
 {
     switch (SELECTED_MODE)
@@ -233,6 +249,8 @@ static void mode_input(const EditKeys &k, int buttons)
             GROUND[pointer_col()] = (short)mouse_y;
         if (buttons & 2)
             CEIL[pointer_col()] = (short)mouse_y;
+        if (buttons & 3)
+            check_past_end(mouse_x);
         break;
     case MODE_LINE:
         edOldX = edX;
@@ -243,6 +261,8 @@ static void mode_input(const EditKeys &k, int buttons)
             do_line(nullptr, edOldX, edOldY, edX, edY, 0, GROUND_LINE);
         if (buttons & 2)
             do_line(nullptr, edOldX, edOldY, edX, edY, 0, CEIL_LINE);
+        if (buttons & 3)
+            check_past_end(edX > edOldX ? edX : edOldX);
         break;
     case MODE_END:
         if (buttons & 1)
@@ -329,6 +349,13 @@ static void draw_nmes_mode(BITMAP *bmp)
         const ground_nme &entry = GROUND_NMES_DATABASE[SELECTED_GNME_TYPE];
         draw_preview(bmp, entry.graph);
         panel_text(bmp, entry.name, PANEL_Y0 + 1);
+        // a type a map cannot keep is struck through, with the reason
+        if (const char *why = palette_refusal(SELECTED_GNME_TYPE, true))
+        {
+            int w = alfont_text_length(testfont, entry.name);
+            drelk_lines(bmp, PANEL_TEXT_X, PANEL_Y0 + 22, PANEL_TEXT_X + (w < 270 ? w : 270), PANEL_Y0 + 22, 3);
+            drelk_text(bmp, DKFONTSM, why, PANEL_TEXT_X, PANEL_Y0 + 38);
+        }
     }
     else
         panel_text(bmp, "No enemy types", PANEL_Y0 + 1);
@@ -454,7 +481,18 @@ int typing_key(int ch, int scancode)
     if (scancode == KEY_BACKSPACE || ch == 8)
         utf8_drop_last(text);
     else if (ch >= 32 && ch != 127)
-        utf8_append(text, TEVENT_BYTES_MAX, ch);
+    {
+        // The X keyboard driver hands every character past U+FFFF (an
+        // emoji) over as '^', on a key it could not place on its table
+        // (numbered from KEY_ABNT_C1 up, or 0 when no number was left, and
+        // 0 for what an input method sends): such a '^' is refused, not kept
+        if (ch == '^' && (scancode == 0 || scancode >= KEY_ABNT_C1))
+            editor_say("Left out a character the keyboard passes on as ^ (an emoji or the like)");
+        else if (ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF))
+            editor_say("Left out a code that is no character");
+        else if (!utf8_append(text, TEVENT_BYTES_MAX, ch))
+            editor_say("The text is full: " + std::to_string(TEVENT_BYTES_MAX) + " bytes");
+    }
     return TYPING_GOES_ON;
 }
 

@@ -4,7 +4,10 @@
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <new>
 #include <vector>
+
+#include <zlib.h>
 
 #include "maps/zpipe.h"
 #include "world.h"
@@ -131,16 +134,27 @@ static std::vector<unsigned char> scratch; // the map now, or a step inflated
 static std::deque<std::vector<unsigned char>> undos;
 static std::vector<std::vector<unsigned char>> redos;
 static size_t kept_bytes;
+static bool short_of_memory; // the last commit, undo or redo ran out of it
 
 void undo_reset()
 {
-    capture(top);
     undos.clear();
     redos.clear();
     kept_bytes = 0;
+    try
+    {
+        capture(top);
+    }
+    catch (const std::bad_alloc &)
+    {
+        top.clear(); // the next commit tries again
+    }
 }
 
-bool undo_commit()
+// the step from the top of the history to the map now; false when the map
+// has not changed.  Nothing of the history changes before the step is
+// kept, so running out of memory on the way loses nothing.
+static bool commit_step()
 {
     if (top.size() != undo_state_bytes())
         undo_reset();
@@ -151,15 +165,16 @@ bool undo_commit()
     std::vector<unsigned char> d, packed;
     diff_of(scratch.data(), top.data(), top.size(), d);
     if (def(d.data(), d.size(), packed, UNDO_LEVEL) != 0)
-        return false; // out of memory: the edit stays, without its step
+        throw std::bad_alloc();
     packed.shrink_to_fit();
+    size_t bytes = packed.size();
+    undos.push_back(std::move(packed));
     top.swap(scratch);
 
     for (const auto &r : redos)
         kept_bytes -= r.size();
     redos.clear();
-    kept_bytes += packed.size();
-    undos.push_back(std::move(packed));
+    kept_bytes += bytes;
     while (undos.size() > UNDO_STEPS_MAX || (kept_bytes > UNDO_BYTES_MAX && undos.size() > 1))
     {
         kept_bytes -= undos.front().size();
@@ -168,11 +183,33 @@ bool undo_commit()
     return true;
 }
 
+bool undo_commit()
+{
+    short_of_memory = false;
+    try
+    {
+        return commit_step();
+    }
+    catch (const std::bad_alloc &)
+    {
+        // the edit stays in the map without a step; it joins the next one
+        short_of_memory = true;
+        return false;
+    }
+}
+
+bool undo_short_of_memory()
+{
+    return short_of_memory;
+}
+
 // applies one step to the top of the history and to the map
 static bool apply(const std::vector<unsigned char> &packed)
 {
     // a step is at most the whole map twice over, with its headers
-    if (inf(packed.data(), packed.size(), scratch, 3 * top.size()) != 0 || !apply_diff(scratch, top))
+    int ret = inf(packed.data(), packed.size(), scratch, 3 * top.size());
+    short_of_memory = ret == Z_MEM_ERROR;
+    if (ret != Z_OK || !apply_diff(scratch, top))
         return false;
     restore(top);
     return true;
@@ -180,7 +217,10 @@ static bool apply(const std::vector<unsigned char> &packed)
 
 bool undo_step()
 {
-    undo_commit(); // an edit not yet in the history is the first undone
+    // an edit not yet in the history is the first undone; one the history
+    // cannot take would be lost by stepping back over it
+    if (!undo_commit() && short_of_memory)
+        return false;
     if (undos.empty() || !apply(undos.back()))
         return false;
     redos.push_back(std::move(undos.back()));
@@ -190,9 +230,11 @@ bool undo_step()
 
 bool redo_step()
 {
+    short_of_memory = false;
     if (redos.empty())
         return false;
-    if (undo_commit()) // a new edit since the undo: nothing to redo
+    // a new edit since the undo: nothing to redo
+    if (undo_commit() || short_of_memory)
         return false;
     if (!apply(redos.back()))
         return false;

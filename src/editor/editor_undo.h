@@ -19,7 +19,11 @@ void undo_reset();
 // when the map differs from the top of the history, the difference becomes
 // a step (and the steps that could be redone are dropped); true when so
 bool undo_commit();
-// one step back or forward; false when there is none
+// the last commit, undo or redo ran out of memory.  A commit that does
+// leaves the edit in the map without a step: it joins the next step kept.
+bool undo_short_of_memory();
+// one step back or forward; false when there is none, or when an edit the
+// history could not take (out of memory) would be lost by it
 bool undo_step();
 bool redo_step();
 

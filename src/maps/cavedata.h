@@ -53,6 +53,7 @@ void load_map();
 // event records, little-endian, no padding.  "map.zkm" is the image as one
 // zlib stream.
 #define MAP_NME_RECORD 181
+#define MAP_NAME_FIELD 8 // bytes of an enemy record's type name: longer ones are cut
 #define MAP_TEVENT_RECORD 276
 #define MAP_MAX_RECORDS 100
 #define MAP_IMAGE_MAX                                                        \
@@ -66,11 +67,22 @@ size_t map_image_size(int level_ending, int nmes, int tevents);
 // the current world as a map image (what save_map compresses)
 void build_map_image(std::vector<unsigned char> &image);
 
+// How a map's enemy comes into its slot: the game reads its type folder
+// (create_genemy_game); the editor copies it from its palette.
+typedef void (*map_spawn_fn)(const char *name, double position, int slot);
+
 // Loads a map image into the world.  The whole image is checked first;
 // anything damaged or out of range is refused: the world is then the flat
 // cave with no enemies from the map and no text events, the result is -1
-// and why (when given) tells the reason.  0 when loaded.
-int load_map_image(const unsigned char *data, size_t size, std::string *why);
+// and why (when given) tells the reason.  0 when loaded.  Each enemy is
+// spawned with spawn (create_genemy_game when null), then given the file's
+// route and objective flag.
+int load_map_image(const unsigned char *data, size_t size, std::string *why, map_spawn_fn spawn = nullptr);
+
+// Reads, inflates and checks the whole map file at path without touching
+// the world: 0 with its image in image (for load_map_image), or -1 with
+// the reason in why.  Out of memory is such a reason, never an exception.
+int read_map_file(const std::string &path, std::vector<unsigned char> &image, std::string *why);
 
 // save_map and load_map on a given path without the message box: 0 on
 // success, -1 with the reason in why.  Saving writes a temporary file

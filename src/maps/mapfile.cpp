@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <new>
 
 #include "drawing/camera.h"
 #include "maps/zpipe.h"
@@ -22,7 +23,6 @@
 #include "wiredata/wiredata.h"
 #include "world.h"
 
-#define MAP_NAME_FIELD 8  // enemy type names are cut to 8 bytes
 #define MAP_WAYPOINTS 10  // route stops stored per enemy
 #define MAP_WAYPOINT_BYTES 16
 #define MAP_START_ANGLE -1.5707963267946619 // nose up
@@ -167,14 +167,21 @@ void build_map_image(std::vector<unsigned char> &image)
 
 int save_map_file(const std::string &path, std::string *why)
 {
-    static std::vector<unsigned char> image;
-    static std::vector<unsigned char> packed;
-
-    build_map_image(image);
-    if (def(image.data(), image.size(), packed, Z_DEFAULT_COMPRESSION) != Z_OK)
+    std::vector<unsigned char> image, packed;
+    int ret;
+    try
+    {
+        build_map_image(image);
+        ret = def(image.data(), image.size(), packed, Z_DEFAULT_COMPRESSION);
+    }
+    catch (const std::bad_alloc &)
+    {
+        ret = Z_MEM_ERROR;
+    }
+    if (ret != Z_OK)
     {
         if (why)
-            *why = "out of memory while compressing";
+            *why = "out of memory";
         return -1;
     }
     // the new map is complete on disk before it replaces the old one
@@ -377,7 +384,7 @@ static void place_player()
     player.angle = MAP_START_ANGLE;
 }
 
-static void apply_map_image()
+static void apply_map_image(map_spawn_fn spawn)
 {
     LEVEL_ENDING = map_image.level_ending;
     const unsigned char *t = map_image.terrain;
@@ -391,7 +398,10 @@ static void apply_map_image()
     for (int i = 0; i < map_image.nmenb; i++)
     {
         const map_nme_t &n = map_image.nmes[i];
-        create_genemy_game(n.name, n.position, 1, n.slot);
+        if (spawn)
+            spawn(n.name, n.position, n.slot);
+        else
+            create_genemy_game(n.name, n.position, 1, n.slot);
         ground_nme &e = GROUND_NMES[n.slot];
         e.alive = true;
         for (int w = 0; w < MAP_WAYPOINTS; w++)
@@ -433,38 +443,55 @@ static int fall_back(std::string *why, const std::string &reason)
     return -1;
 }
 
-int load_map_image(const unsigned char *data, size_t size, std::string *why)
+int load_map_image(const unsigned char *data, size_t size, std::string *why, map_spawn_fn spawn)
 {
     std::string reason;
     begin_load();
     if (!parse_map_image(data, size, &reason))
         return fall_back(why, reason);
-    apply_map_image();
+    apply_map_image(spawn);
     return 0;
 }
 
-int load_map_file(const std::string &path, std::string *why)
+int read_map_file(const std::string &path, std::vector<unsigned char> &image, std::string *why)
 {
-    static std::vector<unsigned char> packed;
-    static std::vector<unsigned char> image;
+    std::vector<unsigned char> packed;
     std::string reason;
-
-    if (dk_read_file(path, packed, MAP_FILE_MAX, &reason) != 0)
+    int ret;
+    try
     {
-        begin_load();
-        return fall_back(why, reason);
+        if (dk_read_file(path, packed, MAP_FILE_MAX, &reason) != 0)
+        {
+            refuse(why, reason);
+            return -1;
+        }
+        ret = inf(packed.data(), packed.size(), image, MAP_IMAGE_MAX);
     }
-
-    int ret = inf(packed.data(), packed.size(), image, MAP_IMAGE_MAX);
+    catch (const std::bad_alloc &)
+    {
+        ret = Z_MEM_ERROR;
+    }
     if (ret != Z_OK)
     {
         // a stream that does not end cleanly is not trusted, even when the
         // bytes before the damage would make a map
+        refuse(why, ret == ZPIPE_TOO_BIG  ? "the map image is larger than any map"
+                    : ret == Z_MEM_ERROR  ? "out of memory"
+                    : image.empty()       ? "not a compressed map"
+                                          : "damaged compressed data");
+        return -1;
+    }
+    return parse_map_image(image.data(), image.size(), why) ? 0 : -1;
+}
+
+int load_map_file(const std::string &path, std::string *why)
+{
+    static std::vector<unsigned char> image;
+    std::string reason;
+    if (read_map_file(path, image, &reason) != 0)
+    {
         begin_load();
-        return fall_back(why, ret == ZPIPE_TOO_BIG  ? "the map image is larger than any map"
-                              : ret == Z_MEM_ERROR  ? "out of memory"
-                              : image.empty()       ? "not a compressed map"
-                                                    : "damaged compressed data");
+        return fall_back(why, reason);
     }
     return load_map_image(image.data(), image.size(), why);
 }

@@ -1,20 +1,18 @@
 // zpipe.cpp -- deflate and inflate between buffers in memory.
+//
+// The output grows as the stream runs; a buffer that cannot grow is zlib's
+// own out-of-memory (Z_MEM_ERROR), which the caller reports and survives.
 #include "maps/zpipe.h"
 
 #include <zlib.h>
 
-int def(const unsigned char *data, size_t size, std::vector<unsigned char> &out, int level)
-{
-    static unsigned char chunk[ZPIPE_CHUNK];
-    z_stream strm;
-    out.clear();
-    strm.zalloc = Z_NULL;
-    strm.zfree = Z_NULL;
-    strm.opaque = Z_NULL;
-    int ret = deflateInit(&strm, level);
-    if (ret != Z_OK)
-        return ret;
+#include <new>
 
+static unsigned char chunk[ZPIPE_CHUNK];
+
+// feeds all of data to deflate and appends what comes out
+static void deflate_all(z_stream &strm, const unsigned char *data, size_t size, std::vector<unsigned char> &out)
+{
     size_t fed = 0;
     int flush;
     do
@@ -34,25 +32,34 @@ int def(const unsigned char *data, size_t size, std::vector<unsigned char> &out,
             out.insert(out.end(), chunk, chunk + (ZPIPE_CHUNK - strm.avail_out));
         } while (strm.avail_out == 0);
     } while (flush != Z_FINISH);
-
-    deflateEnd(&strm);
-    return Z_OK;
 }
 
-int inf(const unsigned char *data, size_t size, std::vector<unsigned char> &out, size_t limit)
+int def(const unsigned char *data, size_t size, std::vector<unsigned char> &out, int level)
 {
-    static unsigned char chunk[ZPIPE_CHUNK];
     z_stream strm;
     out.clear();
     strm.zalloc = Z_NULL;
     strm.zfree = Z_NULL;
     strm.opaque = Z_NULL;
-    strm.next_in = Z_NULL;
-    strm.avail_in = 0;
-    int ret = inflateInit(&strm);
+    int ret = deflateInit(&strm, level);
     if (ret != Z_OK)
         return ret;
+    try
+    {
+        deflate_all(strm, data, size, out);
+    }
+    catch (const std::bad_alloc &)
+    {
+        ret = Z_MEM_ERROR;
+    }
+    deflateEnd(&strm);
+    return ret;
+}
 
+// inflates until the stream ends, the data is spent or out reaches limit
+static int inflate_all(z_stream &strm, const unsigned char *data, size_t size, std::vector<unsigned char> &out,
+                       size_t limit)
+{
     size_t fed = 0;
     for (;;)
     {
@@ -65,29 +72,44 @@ int inf(const unsigned char *data, size_t size, std::vector<unsigned char> &out,
         }
         strm.next_out = chunk;
         strm.avail_out = ZPIPE_CHUNK;
-        ret = inflate(&strm, Z_NO_FLUSH);
+        int ret = inflate(&strm, Z_NO_FLUSH);
         size_t have = ZPIPE_CHUNK - strm.avail_out;
         if (out.size() + have > limit)
         {
             out.insert(out.end(), chunk, chunk + (limit - out.size()));
-            ret = ZPIPE_TOO_BIG;
-            break;
+            return ZPIPE_TOO_BIG;
         }
         out.insert(out.end(), chunk, chunk + have);
 
         if (ret == Z_STREAM_END)
-        {
-            ret = Z_OK;
-            break;
-        }
+            return Z_OK;
         if (ret == Z_MEM_ERROR)
-            break;
+            return ret;
         // a preset dictionary, bad data, or input spent before the end
         if (ret != Z_OK)
-        {
-            ret = Z_DATA_ERROR;
-            break;
-        }
+            return Z_DATA_ERROR;
+    }
+}
+
+int inf(const unsigned char *data, size_t size, std::vector<unsigned char> &out, size_t limit)
+{
+    z_stream strm;
+    out.clear();
+    strm.zalloc = Z_NULL;
+    strm.zfree = Z_NULL;
+    strm.opaque = Z_NULL;
+    strm.next_in = Z_NULL;
+    strm.avail_in = 0;
+    int ret = inflateInit(&strm);
+    if (ret != Z_OK)
+        return ret;
+    try
+    {
+        ret = inflate_all(strm, data, size, out, limit);
+    }
+    catch (const std::bad_alloc &)
+    {
+        ret = Z_MEM_ERROR;
     }
     inflateEnd(&strm);
     return ret;

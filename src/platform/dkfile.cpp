@@ -88,15 +88,41 @@ int dk_read_file(const std::string &path, std::vector<unsigned char> &out, size_
     return 0;
 }
 
+// the file a chain of symbolic links ends at (path itself when it is no
+// link): the links stay, the file they name is replaced
+static std::string link_target(const std::string &path)
+{
+    std::string p = path;
+    for (int hops = 0; hops < 40; hops++)
+    {
+        struct stat st;
+        char to[4096];
+        ssize_t n;
+        if (lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode) ||
+            (n = readlink(p.c_str(), to, sizeof to - 1)) <= 0)
+            break;
+        to[n] = 0;
+        size_t slash = p.rfind('/');
+        // a relative link is read from the link's own folder
+        p = to[0] == '/' || slash == std::string::npos ? std::string(to) : p.substr(0, slash + 1) + to;
+    }
+    return p;
+}
+
 int dk_write_replace(const std::string &path, const void *data, size_t size, std::string *why)
 {
+    std::string target = link_target(dk_path(path));
     // one temporary name per process: two programs saving side by side
     // never write into each other's file
-    std::string tmp = dk_path(path) + ".tmp" + std::to_string((long)getpid());
-    std::string target = dk_path(path);
+    std::string tmp = target + ".tmp" + std::to_string((long)getpid());
     FILE *f = std::fopen(tmp.c_str(), "wb");
     if (!f)
         return failed(why, "cannot create " + tmp + ": " + strerror(errno));
+    // the new file keeps the old one's permissions (a private map stays
+    // private); where they cannot be set it keeps the default ones
+    struct stat old;
+    if (stat(target.c_str(), &old) == 0)
+        fchmod(fileno(f), old.st_mode & 07777);
 
     std::string reason;
     bool ok = fwrite(data, 1, size, f) == size;

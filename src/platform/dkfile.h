@@ -31,8 +31,11 @@ int dk_read_file(const std::string &path, std::vector<unsigned char> &out, size_
 // Replaces path with size bytes of data so that path is always either the
 // old file or the whole new one: the bytes go to a temporary file beside it
 // (path + ".tmp" + process id), are flushed to the disk, and the temporary
-// file is renamed over path.  0 on success; -1 with the reason in why, the
-// old file untouched and no temporary file left behind.
+// file is renamed over path.  A symbolic link is followed: the file it
+// names is replaced (the temporary file lies beside that) and the link
+// stays; the new file keeps the old one's permissions.  0 on success; -1
+// with the reason in why ("cannot <step> <file>: <the system's reason>"),
+// the old file untouched and no temporary file left behind.
 int dk_write_replace(const std::string &path, const void *data, size_t size, std::string *why);
 
 #endif

@@ -19,6 +19,14 @@ start_editor() {
     wait_until "no editor page on the screen" editor_page_found
     # no window manager: the keys go to the window under the pointer
     xdotool mousemove --window "$EDITOR_WIN" 512 700
+    # until the editor first draws into it, the window shows the X server's
+    # black, which has ink wherever a test looks for some
+    wait_shot "the editor drew nothing into its window" page_drawn
+}
+
+# the editor's pages are white paper: more than half of the picture is white
+page_drawn() {
+    awk -v white="$(ask stats "$1")" 'BEGIN { exit !(white > 0.5) }'
 }
 
 # the page's window is on the screen (EDITOR_WIN is set); the editor runs

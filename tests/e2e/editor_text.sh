@@ -2,8 +2,9 @@
 # A map named on the command line is found from the folder the editor was
 # started in, although the editor runs in its data folder.  In the text
 # mode a click places a text event and the right button types its text,
-# shown as it is typed, with non-ASCII letters kept as UTF-8; Ctrl+Z and
-# Ctrl+Y undo and redo the typing.
+# shown as it is typed, with non-ASCII letters kept as UTF-8 and an emoji
+# (which the keyboard layer can only pass on as "^") left out, not stored
+# as "^"; Ctrl+Z and Ctrl+Y undo and redo the typing.
 set -u
 source "$(dirname "$0")/common.bash"
 source "$(dirname "$0")/editor_common.bash"
@@ -19,6 +20,8 @@ export DAVOVAZ_DATA="$WORK/data"
 status_shown() { ink_over 100 5 715 500 767 "$1"; }
 typing_shown() { ink_over 60 5 735 700 767 "$1"; }
 
+# the letters typed below that the keyboard lacks get keys of their own
+python3 "$SOURCE_DIR/tests/e2e/keymap.py" "ö😀" || fail "the keyboard map could not be extended"
 start_editor "$WORK/elsewhere" --window my.zkm
 skip_intro
 
@@ -26,7 +29,7 @@ key_until 5 "no text mode panel" ink_over 300 724 100 1004 400
 button_until 1 300 300 "no text event placed" ink_over 40 250 300 350 330
 button_until 3 300 300 "typing did not start" typing_shown
 wait_shot "the placed text was not emptied for typing" ink_under 5 250 300 350 330
-xdotool type --delay 60 "Höhle 7 ist tief"
+xdotool type --delay 60 "Höhle 7 😀ist tief"
 wait_shot "the text does not show while typed" ink_over 60 340 298 390 330
 xdotool key Return
 wait_shot "the typing line stayed after Enter" ink_under 5 5 735 700 767
