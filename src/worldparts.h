@@ -35,6 +35,9 @@ CORE_PART(PROGRAM, clear_step, 0, 0)
 CORE_PART(PROGRAM, CURRENT_TEVENT, 0, 0)
 // the key latch of the menu's and the editor's keys
 CORE_PART(PROGRAM, keysw, 0, 0)
+// the data folder found, and whether an install put it there
+CORE_PART(PROGRAM, DATA_FOLDER, 0, 0)
+CORE_PART(PROGRAM, DATA_INSTALLED, 0, 0)
 // the frame pacing and the window's close button
 CORE_PART(PROGRAM, CLOCKS_PER_MSEC, 0, 0)
 CORE_PART(PROGRAM, TEMPO, 0, 0)

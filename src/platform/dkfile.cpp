@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/sys.h"
+
 std::string dk_path(const std::string &path)
 {
     std::string p = path;
@@ -90,6 +92,11 @@ int dk_read_file(const std::string &path, std::vector<unsigned char> &out, size_
 
 int dk_write_replace(const std::string &path, const void *data, size_t size, std::string *why)
 {
+    // an install's data folder is the same for every user and every
+    // update of the package replaces it: nothing is ever written there
+    if (sys_installed_data_holds(path))
+        return failed(why, "it is inside the installed data folder " + std::string(DATA_FOLDER) +
+                               ", which is never written to");
     // one temporary name per process: two programs saving side by side
     // never write into each other's file
     std::string tmp = dk_path(path) + ".tmp" + std::to_string((long)getpid());

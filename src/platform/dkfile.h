@@ -32,7 +32,8 @@ int dk_read_file(const std::string &path, std::vector<unsigned char> &out, size_
 // old file or the whole new one: the bytes go to a temporary file beside it
 // (path + ".tmp" + process id), are flushed to the disk, and the temporary
 // file is renamed over path.  0 on success; -1 with the reason in why, the
-// old file untouched and no temporary file left behind.
+// old file untouched and no temporary file left behind.  A path inside an
+// installed data folder (platform/sys.h) is refused without a try.
 int dk_write_replace(const std::string &path, const void *data, size_t size, std::string *why);
 
 #endif
