@@ -1,8 +1,9 @@
 // The user's folders: which environment variable counts, making them, what
-// stands in them; an installed data folder, and that nothing is written
-// into it.
+// stands in them; the settings file the game reads; an installed data
+// folder, and that nothing is written into it.
 #include <gtest/gtest.h>
 
+#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,9 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "game/gamemain.h"
 #include "platform/dkfile.h"
 #include "platform/sys.h"
 #include "platform/sysfolders.h"
+#include "radio/radio.h"
 #include "testutil.h"
 
 namespace fs = std::filesystem;
@@ -120,6 +123,102 @@ TEST(UserFolders, TheHomeFolderIsWrittenAsATilde)
     EXPECT_EQ(sys_home_short("/home/user/map.zkm"), "/home/user/map.zkm");
     EXPECT_EQ(sys_home_short("/home/u"), "/home/u");
     EXPECT_EQ(sys_home_short("map.zkm"), "map.zkm");
+}
+
+/*
+==============================================================================
+
+SETTINGS
+
+==============================================================================
+*/
+
+// the settings of a file: mode, grey step, jitters, one station
+std::string settings(int mode, int grey)
+{
+    return "// test settings\n" + std::to_string(mode) + "\n" + std::to_string(grey) + "\n3\n2\n1\nhttp://x\n";
+}
+
+// The user's settings are read instead of the shipped ones when they are
+// there; a user's file that is there but cannot be read gives the shipped
+// ones and a reason that names it.
+TEST(Settings, TheUsersFileWhenThereOrTheShippedOneWithTheReason)
+{
+    fs::remove_all("settings");
+    fs::create_directories("settings/data");
+    fs::path before = fs::current_path();
+    std::string config = fs::absolute("settings/config").string();
+    Env xdg("XDG_CONFIG_HOME", config.c_str());
+    std::string mine = config + "/davovaz/config.ini";
+    fs::current_path("settings/data");
+    dk_write_file("config.ini", settings(1, 64)); // the shipped one
+
+    struct Case { const char *what; int mode, grey; const char *fault; };
+    const Case cases[] = {
+        {"none", 1, 64, ""},
+        {"file", 3, 20, ""},
+        {"folder", 1, 64, "it is a folder, not a file"},
+        {"broken link", 1, 64, "No such file or directory"},
+    };
+    for (const Case &c : cases)
+    {
+        fs::remove_all(config);
+        std::string what = c.what;
+        if (what == "file")
+            dk_write_file(mine, settings(3, 20));
+        else if (what == "folder")
+            fs::create_directories(mine);
+        else if (what == "broken link")
+        {
+            fs::create_directories(config + "/davovaz");
+            fs::create_symlink(config + "/davovaz/gone.ini", mine);
+        }
+        std::string fault = "left over";
+        std::string path = config_path(&fault);
+        EXPECT_EQ(path, what == "file" ? mine : "config.ini") << what;
+        if (*c.fault)
+        {
+            EXPECT_NE(fault.find("Cannot read your settings " + mine + ": " + c.fault), std::string::npos)
+                << what << ": " << fault;
+            EXPECT_NE(fault.find("The shipped settings are used."), std::string::npos) << fault;
+        }
+        else
+            EXPECT_EQ(fault, "") << what;
+        EXPECT_EQ(load_config(path), c.mode) << what;
+        EXPECT_EQ(drelk_grafitti, c.grey) << what;
+        EXPECT_EQ(MAX_URL, 1) << what;
+    }
+    fs::current_path(before);
+    fs::remove_all("settings");
+}
+
+// Read only: a settings file its reader may not write (an installed one, to
+// anyone but root) still gives every value.  Root may write anything, so
+// under root the read is made with the file permissions of nobody.
+TEST(Settings, AFileItsReaderMayNotWriteStillGivesItsSettings)
+{
+    fs::path dir = fs::temp_directory_path() / ("dk-settings-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::permissions(dir, fs::perms(0755));
+    std::string path = (dir / "config.ini").string();
+    dk_write_file(path, settings(2, 48));
+    fs::permissions(path, fs::perms(0444));
+    bool root = getuid() == 0;
+    if (root)
+        setfsuid(65534);
+    int mode = load_config(path);
+    if (root)
+    {
+        setfsuid(0);
+        ASSERT_EQ(setfsuid((uid_t)-1), 0) << "the file permissions of root are not back";
+    }
+    EXPECT_EQ(mode, 2);
+    EXPECT_EQ(drelk_grafitti, 48);
+    EXPECT_EQ(drelk_error, 3);
+    EXPECT_EQ(drelk_text_error, 2);
+    EXPECT_EQ(MAX_URL, 1);
+    fs::remove_all(dir);
 }
 
 /*

@@ -25,6 +25,7 @@
 #include "platform/dkfile.h"
 #include "platform/sys.h"
 #include "platform/sysclock.h"
+#include "platform/sysfolders.h"
 #include "radio/radio.h"
 #include "wiredata/wiredata.h"
 
@@ -61,6 +62,39 @@ int read_config(FILE *f)
     return screen_mode;
 }
 
+std::string config_path(std::string *fault)
+{
+    if (fault)
+        fault->clear();
+    std::string folder = sys_config_folder();
+    if (folder.empty())
+        return "config.ini";
+    std::string mine = folder + "/config.ini";
+    std::string why;
+    switch (sys_user_entry(mine, false, &why))
+    {
+    case USER_THERE: return mine;
+    case USER_FAULTY:
+        if (fault)
+            *fault = "Cannot read your settings " + sys_home_short(mine) + ": " + why +
+                     ". The shipped settings are used.";
+        return "config.ini";
+    case USER_ABSENT: break;
+    }
+    return "config.ini";
+}
+
+int load_config(const std::string &path)
+{
+    // read only: nothing is written, and a file its reader may not write
+    // (an installed one) must still give its settings
+    FILE *f = dk_fopen(path, "r");
+    int screen_mode = read_config(f);
+    if (f)
+        fclose(f);
+    return screen_mode;
+}
+
 int screen_mode_driver(int screen_mode)
 {
     switch (screen_mode)
@@ -85,9 +119,11 @@ static void screen_refused(int screen_mode)
 }
 
 // no system driver at all (no X display to talk to): there is no message
-// box either, so both texts go to the terminal
-static void no_system()
+// box either, so the texts go to the terminal, the settings' fault first
+static void no_system(const std::string &fault)
 {
+    if (!fault.empty())
+        fprintf(stderr, "%s\n", fault.c_str());
     const char *why = allegro_error[0]  ? allegro_error
                       : getenv("DISPLAY") ? "Cannot start the graphics library"
                                           : "Cannot start the graphics library: DISPLAY is not set";
@@ -97,13 +133,17 @@ static void no_system()
 
 void init()
 {
-    FILE *cfg = dk_fopen("config.ini", "r+");
-    int screen_mode = read_config(cfg);
+    std::string fault;
+    int screen_mode = load_config(config_path(&fault));
     initmap();
     srand((unsigned)sys_calendar_seconds());
 
     if (install_allegro(SYSTEM_AUTODETECT, &errno, atexit) != 0)
-        no_system();
+        no_system(fault);
+    // the settings' fault, now that there can be a box, before the screen
+    // the shipped settings ask for
+    if (!fault.empty())
+        sys_say_once(fault);
     set_color_depth(8);
     int driver = screen_mode_driver(screen_mode);
     if (driver == -1 || set_gfx_mode(driver, SCREEN_W_PX, SCREEN_H_PX, 0, 0) != 0)
@@ -123,8 +163,6 @@ void init()
     // the wreck-height box of End is a debugging aid, off in normal play
     const char *debug = getenv("DAVOVAZ_DEBUG_WRECKS");
     GNME_DEBUG_BOX = debug && *debug && *debug != '0';
-    if (cfg)
-        fclose(cfg);
 }
 
 void deinit()

@@ -6,9 +6,21 @@
 #define GAMEMAIN_H
 
 #include <cstdio>
+#include <string>
 
 // reads config.ini values in order; returns the screen mode
 int read_config(FILE *f);
+
+// The settings file to read: the user's own ($XDG_CONFIG_HOME/davovaz/
+// config.ini, in the same format) when there is one, else the shipped
+// config.ini of the data folder.  A user's file that is there but cannot be
+// read gives the shipped one, with what to tell the user in fault (empty
+// otherwise).
+std::string config_path(std::string *fault);
+
+// the settings of the file at path, opened for reading only (read_config;
+// a missing file reads as zeros); returns the screen mode
+int load_config(const std::string &path);
 
 // Allegro graphics driver of a screen mode 0..4; -1 for any other value
 int screen_mode_driver(int screen_mode);
