@@ -215,22 +215,34 @@ void farewell()
         rest(1);
 }
 
-// the data folder name of a mission folder given on the command line
-// (under the data folder, or a path from where the game was started that
-// leads into it); empty when it is neither
-static std::string mission_folder(const std::string &given, const std::filesystem::path &started)
+std::string mission_name(const std::string &given, const std::filesystem::path &started, std::string *why)
 {
     namespace fs = std::filesystem;
     std::error_code ec;
-    fs::path data = fs::current_path(ec);
-    fs::path p = fs::path(given);
+    *why = "is not a mission folder (with a map.zkm) inside the data folder or your own folder";
+    fs::path p = content_folder(given + "/");
     if (!fs::is_directory(p, ec))
         p = started / given;
     if (!fs::is_regular_file(p / "map.zkm", ec))
         return "";
-    fs::path rel = fs::relative(fs::canonical(p, ec), fs::canonical(data, ec), ec);
-    std::string folder = rel.generic_string() + "/";
-    return replay_folder_ok(folder) ? folder : "";
+    fs::path folder = fs::canonical(p, ec);
+    std::string user = sys_data_folder();
+    for (fs::path base : {fs::path(user), fs::current_path(ec)})
+    {
+        if (base.empty() || !fs::is_directory(base, ec))
+            continue;
+        fs::path rel = fs::relative(folder, fs::canonical(base, ec), ec);
+        std::string name = rel.generic_string() + "/";
+        if (ec || !replay_folder_ok(name))
+            continue;
+        if (!fs::equivalent(content_folder(name), folder, ec))
+        {
+            *why = "is a shipped mission whose name, " + name + ", leads to your own folder of that name";
+            return "";
+        }
+        return name;
+    }
+    return "";
 }
 
 static void start_program()
@@ -259,16 +271,24 @@ static void start_program()
 static int record_mission(const std::string &file, const std::string &given,
                           const std::filesystem::path &started)
 {
-    std::string folder = mission_folder(given, started);
-    if (folder.empty())
+    std::string why;
+    std::string name = mission_name(given, started, &why);
+    if (name.empty())
     {
-        fprintf(stderr, "game: %s is not a mission folder (with a map.zkm) inside the data folder\n",
-                given.c_str());
+        fprintf(stderr, "game: %s %s\n", given.c_str(), why.c_str());
+        return 2;
+    }
+    // refused now rather than after the whole mission has been flown
+    if (sys_installed_data_holds(file))
+    {
+        fprintf(stderr, "game: cannot write the replay %s: it is inside the installed data folder %s, which is "
+                        "never written to\n",
+                file.c_str(), DATA_FOLDER);
         return 2;
     }
     Replay r;
-    r.mission = folder;
-    std::string why;
+    r.mission = name;
+    std::string folder = content_folder(name);
     if (file_crc32(folder + "map.zkm", &r.map_crc, &why) != 0)
     {
         fprintf(stderr, "game: the map of %s %s\n", folder.c_str(), why.c_str());
