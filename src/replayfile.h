@@ -4,10 +4,11 @@
 //
 // Play is a function of the mission's map, the random seed it starts from
 // and the commands of its frames.  A replay file names the mission folder
-// (under the data folder), the CRC-32 of its map file, the seed and the
-// three drawing settings that shape the pencil strokes (drawing draws
-// random numbers too), and then the command of each frame as runs of equal
-// frames.
+// (relative to the mission lists: "Maps/Doodle/", found under the user's
+// folder or the data folder as the lists find it), the CRC-32 of its map
+// file, the seed and the three drawing settings that shape the pencil
+// strokes (drawing draws random numbers too), and then the command of each
+// frame as runs of equal frames.
 //
 // File layout, little-endian:
 //   "DKRP"  u32 version (1)
@@ -35,7 +36,7 @@
 
 struct Replay
 {
-    std::string mission; // mission folder under the data folder, ending in "/"
+    std::string mission; // mission folder relative to the lists, ending in "/"
     uint32_t map_crc = 0;
     uint32_t seed = 0;
     int32_t grey_step = 0, stroke_jitter = 1, text_jitter = 1;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "drawing/camera.h"
 #include "game/camp.h"
 #include "game/GameMenu.h"
+#include "game/gamemain.h"
+#include "game/replay.h"
 #include "maps/cavedata.h"
 #include "nmes.h"
 #include "platform/sysclock.h"
@@ -92,6 +95,8 @@ struct Camp : ::testing::Test
         MISSION_PATH[0] = CAMPAIGN_PATH[0] = 0;
         CAMPAIGN_CMAP = CAMPAIGN_MAPNB = 0;
         CAMPAIGN_KEPT[0] = 0;
+        std::memset(MAPS_MINE, 0, sizeof MAPS_MINE);
+        std::memset(CAMPAIGNS_MINE, 0, sizeof CAMPAIGNS_MINE);
         script.clear();
         buffer.clear();
         passes = 0;
@@ -433,6 +438,193 @@ TEST_F(Camp, CampaignLeftAtABriefingKeepsItsPlace)
     ASSERT_EQ(Load_campaign(), 1);
     EXPECT_EQ(CAMPAIGN_CMAP, 0);
     EXPECT_STREQ(BRIEFING[0], "mission 0");
+}
+
+/*
+==============================================================================
+
+THE USER'S OWN MISSIONS AND CAMPAIGNS
+
+==============================================================================
+*/
+
+// The user's folders beside the shipped ones, in the same list: the user's
+// first, a name in both once, and every entry opens the folder it came
+// from (briefing, map, campaign.info).
+TEST_F(Camp, TheUsersFoldersAreListedFirstAndWinOnANameInBoth)
+{
+    std::string user = fs::absolute("user").string();
+    DkEnv xdg("XDG_DATA_HOME", user.c_str());
+    std::string mine = user + "/davovaz/";
+    mission("Maps/alpha/", "shipped alpha\n", "");
+    mission("Maps/both/", "shipped both\n", "");
+    mission(mine + "Maps/both/", "user both\n", "");
+    mission(mine + "Maps/own/", "user own\n", "");
+    fs::create_directories(mine + "Maps/.hidden");
+    fs::create_directories(mine + "Maps/abcdefghijklmnop"); // 16 bytes: not listed
+    dk_write_file(mine + "Maps/plain.txt", "not a mission");
+    LEVEL_ENDING = 3000;
+    ASSERT_EQ(save_map_file(mine + "Maps/both/map.zkm", nullptr), 0);
+    LEVEL_ENDING = 4000;
+    ASSERT_EQ(save_map_file("Maps/both/map.zkm", nullptr), 0);
+
+    perform_search_for_maps();
+    ASSERT_EQ(MAPSNB, 3);
+    std::set<std::string> users(MAPS, MAPS + 2);
+    EXPECT_EQ(users, (std::set<std::string>{"both", "own"}));
+    EXPECT_STREQ(MAPS[2], "alpha");
+    std::map<std::string, std::string> opened;
+    for (int i = 0; i < MAPSNB; i++)
+    {
+        EXPECT_EQ(MAPS_MINE[i], i < 2) << MAPS[i];
+        std::string folder = listed_map_folder(i);
+        EXPECT_EQ(folder, (i < 2 ? mine : std::string()) + "Maps/" + MAPS[i] + "/");
+        Load_mission(BACKBUFFER2, BACKBUFFER, folder.c_str());
+        opened[MAPS[i]] = BRIEFING[0];
+        if (!strcmp(MAPS[i], "both"))
+        {
+            EXPECT_EQ(LEVEL_ENDING, 3000); // the user's map
+        }
+    }
+    EXPECT_EQ(opened, (std::map<std::string, std::string>{
+                          {"alpha", "shipped alpha"}, {"both", "user both"}, {"own", "user own"}}));
+
+    // campaigns alike: the user's "war" is played, from its campaign.info
+    dk_write_file("Campaigns/war/campaign.info", "1\n");
+    mission("Campaigns/war/0/", "shipped war 0\n", "");
+    dk_write_file(mine + "Campaigns/war/campaign.info", "2\n");
+    mission(mine + "Campaigns/war/0/", "user war 0\n", "");
+    mission(mine + "Campaigns/war/1/", "user war 1\n", "");
+    mission("Campaigns/peace/0/", "shipped peace 0\n", "");
+    perform_search_for_campaigns();
+    ASSERT_EQ(CAMPAIGNSNB, 2);
+    EXPECT_STREQ(CAMPAIGNS[0], "war");
+    EXPECT_TRUE(CAMPAIGNS_MINE[0]);
+    EXPECT_STREQ(CAMPAIGNS[1], "peace");
+    EXPECT_FALSE(CAMPAIGNS_MINE[1]);
+    copy_text(CAMPAIGN_PATH, sizeof CAMPAIGN_PATH, listed_campaign_folder(0));
+    EXPECT_STREQ(CAMPAIGN_PATH, (mine + "Campaigns/war/").c_str());
+    ASSERT_EQ(Load_campaign(), 1);
+    EXPECT_EQ(CAMPAIGN_MAPNB, 2);
+    EXPECT_STREQ(BRIEFING[0], "user war 0");
+    ASSERT_EQ(next_campaign_mission(), 1);
+    EXPECT_STREQ(BRIEFING[0], "user war 1");
+}
+
+// A user's list folder that is there but cannot be opened is said once,
+// however often the list is opened, and the shipped entries are listed.
+// (Root opens any folder it may read: here the faults are a file and a
+// broken link where the folder belongs.)
+TEST_F(Camp, AUsersFolderThatCannotBeOpenedIsSaidOnceAndTheShippedListShown)
+{
+    std::string user = fs::absolute("user").string();
+    DkEnv xdg("XDG_DATA_HOME", user.c_str());
+    fs::create_directories("Maps/alpha");
+    fs::create_directories("Campaigns/war");
+    dk_write_file(user + "/davovaz/Maps", "a file where the folder belongs");
+    fs::create_symlink(user + "/davovaz/gone", user + "/davovaz/Campaigns");
+    struct Case { void (*scan)(); const char *folder, *what, *why; char (*names)[MAP_NAME]; int *count; };
+    const Case cases[] = {
+        {perform_search_for_maps, "Maps", "missions", "it is not a folder", MAPS, &MAPSNB},
+        {perform_search_for_campaigns, "Campaigns", "campaigns", "No such file or directory", CAMPAIGNS,
+         &CAMPAIGNSNB},
+    };
+    for (const Case &c : cases)
+    {
+        std::string said = std::string("Cannot open your folder of ") + c.what + " " + user + "/davovaz/" +
+                           c.folder + ": " + c.why + ". Only the shipped " + c.what + " are listed.";
+        int times = 0;
+        for (int i = 0; i < 3; i++)
+        {
+            testing::internal::CaptureStderr();
+            testing::internal::CaptureStdout();
+            c.scan();
+            std::string err = testing::internal::GetCapturedStderr();
+            testing::internal::GetCapturedStdout();
+            times += err.find(said) != std::string::npos;
+            ASSERT_EQ(*c.count, 1) << c.folder;
+            EXPECT_STREQ(c.names[0], std::string(c.folder) == "Maps" ? "alpha" : "war");
+        }
+        EXPECT_EQ(times, 1) << said;
+        // a replay's name is looked up the same way: the shipped folder
+        EXPECT_EQ(content_folder(std::string(c.folder) + "/x/"), std::string(c.folder) + "/x/");
+    }
+}
+
+// A replay names its mission relative to the lists ("Maps/both/"): the
+// user's folder of that entry when the lists take it from there, else the
+// data folder's; names no list holds are the data folder's.
+TEST_F(Camp, AMissionNameIsLookedUpAsTheListsLookItUp)
+{
+    std::string user = fs::absolute("user").string();
+    DkEnv xdg("XDG_DATA_HOME", user.c_str());
+    std::string mine = user + "/davovaz/";
+    for (const char *f : {"Maps/both", "Maps/shipped", "Campaigns/war/0", "Campaigns/war/1", "Tests/x"})
+        fs::create_directories(f);
+    for (const char *f : {"Maps/both", "Maps/.hidden", "Maps/abcdefghijklmnop", "Campaigns/war/0", "Tests/x"})
+        fs::create_directories(mine + f);
+    struct Case { const char *name; bool users; };
+    const Case cases[] = {
+        {"Maps/both/", true},
+        {"Maps/shipped/", false},
+        {"Maps/own/", false},                  // the user has none: the data folder's, missing or not
+        {"Campaigns/war/0/", true},
+        {"Campaigns/war/1/", true},            // the user's campaign, as the list starts it
+        {"Maps/.hidden/", false},              // no list shows it
+        {"Maps/abcdefghijklmnop/", false},     // nor a name cut to 15 bytes
+        {"Tests/x/", false},                   // not a list
+        {"Mapsx/both/", false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(content_folder(c.name), (c.users ? mine : std::string()) + c.name) << c.name;
+
+    // a recording names its mission so, from a name of the lists or a
+    // path, and refuses a shipped folder whose name leads to the user's
+    struct Given { std::string given; const char *name; const char *why; };
+    const Given givens[] = {
+        {"Maps/both", "Maps/both/", ""},
+        {mine + "Maps/both", "Maps/both/", ""},
+        {"Maps/shipped", "Maps/shipped/", ""},
+        {"Campaigns/war/1", "", "is not a mission folder"}, // the user's war, which has no 1/
+        {"Tests/x/", "Tests/x/", ""},
+        {fs::absolute("Maps/both").string(), "", "leads to your own folder of that name"},
+        {"Maps/own", "", "is not a mission folder"},
+    };
+    for (const char *f : {"Maps/both", "Maps/shipped", "Campaigns/war/1", "Tests/x"})
+    {
+        dk_write_file(std::string(f) + "/map.zkm", "x");
+        dk_write_file(mine + f + "/map.zkm", "x");
+    }
+    fs::remove_all(mine + "Maps/shipped");
+    fs::remove_all(mine + "Campaigns/war/1");
+    for (const Given &g : givens)
+    {
+        std::string why;
+        std::string name = mission_name(g.given, "/", &why);
+        EXPECT_EQ(name, g.name) << g.given;
+        if (*g.why)
+        {
+            EXPECT_NE(why.find(g.why), std::string::npos) << g.given << ": " << why;
+        }
+    }
+
+    // a replay recorded on the user's mission plays the user's map
+    LEVEL_ENDING = 3000;
+    ASSERT_EQ(save_map_file(mine + "Maps/both/map.zkm", nullptr), 0);
+    LEVEL_ENDING = 4000;
+    ASSERT_EQ(save_map_file("Maps/both/map.zkm", nullptr), 0);
+    Replay r;
+    r.mission = "Maps/both/";
+    ASSERT_EQ(file_crc32(mine + "Maps/both/map.zkm", &r.map_crc, nullptr), 0);
+    std::string why;
+    ASSERT_EQ(replay_begin(r, &why), 0) << why;
+    EXPECT_STREQ(MISSION_PATH, (mine + "Maps/both/").c_str());
+    EXPECT_EQ(LEVEL_ENDING, 3000);
+    // without the user's folder the same name is the shipped mission,
+    // whose map is not the one recorded
+    fs::remove_all(mine + "Maps/both");
+    EXPECT_EQ(replay_begin(r, &why), -1);
+    EXPECT_NE(why.find("Maps/both/map.zkm has changed"), std::string::npos) << why;
 }
 
 TEST(Wrapi, ClampsBothWays)

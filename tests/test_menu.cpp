@@ -55,6 +55,8 @@ struct Menu : ::testing::Test
         page_pass_hook = wipe_at_once;
         clear_step = 5;
         CAMPAIGN_KEPT[0] = 0;
+        std::memset(MAPS_MINE, 0, sizeof MAPS_MINE);
+        std::memset(CAMPAIGNS_MINE, 0, sizeof CAMPAIGNS_MINE);
         before = fs::current_path();
         std::string dir = std::string("menu_") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(dir);
@@ -262,6 +264,33 @@ TEST_F(Menu, ASingleMissionIsNotPartOfAnEarlierCampaign)
     EXPECT_EQ(MENUMODE, MENU_MAIN);
     EXPECT_EQ(CAMPAIGN_CMAP, 0);
     EXPECT_STREQ(MISSION_PATH, "Maps/solo/");
+}
+
+// An entry of the user's own folder, clicked, starts the mission or the
+// campaign of that folder, also where the data folder has one of the name
+TEST_F(Menu, AUsersEntryStartsTheUsersFolder)
+{
+    std::string user = fs::absolute("user").string();
+    DkEnv xdg("XDG_DATA_HOME", user.c_str());
+    std::string mine = user + "/davovaz/";
+    dk_write_file("Maps/solo/mission.bri", "shipped\n");
+    dk_write_file(mine + "Maps/solo/mission.bri", "mine\n");
+    dk_write_file("Campaigns/war/0/mission.bri", "shipped war\n");
+    dk_write_file(mine + "Campaigns/war/0/mission.bri", "my war\n");
+    click(204, 460); // "Single Mission"
+    ASSERT_EQ(MAPSNB, 1);
+    click(512, 300); // "solo"
+    EXPECT_EQ(MENUMODE, MENU_PLAY);
+    EXPECT_STREQ(MISSION_PATH, (mine + "Maps/solo/").c_str());
+    EXPECT_STREQ(BRIEFING[0], "mine");
+
+    MENUMODE = MENU_MAIN;
+    click(204, 307); // "Campaigns"
+    ASSERT_EQ(CAMPAIGNSNB, 1);
+    click(512, 300); // "war"
+    EXPECT_EQ(MENUMODE, MENU_PLAY);
+    EXPECT_STREQ(CAMPAIGN_PATH, (mine + "Campaigns/war/").c_str());
+    EXPECT_STREQ(BRIEFING[0], "my war");
 }
 
 TEST_F(Menu, BetweenMissionsRetryNextOrMenu)

@@ -121,6 +121,33 @@ inline int dk_count_not(BITMAP *bmp, int c, int x0 = 0, int y0 = 0, int x1 = -1,
     return n;
 }
 
+// sets (or, for a null value, unsets) an environment variable for the life
+// of the object, and puts the old value back
+struct DkEnv
+{
+    std::string name, old;
+    bool had;
+    DkEnv(const char *n, const char *value) : name(n)
+    {
+        const char *v = std::getenv(n);
+        had = v != nullptr;
+        old = v ? v : "";
+        if (value)
+            setenv(n, value, 1);
+        else
+            unsetenv(n);
+    }
+    ~DkEnv()
+    {
+        if (had)
+            setenv(name.c_str(), old.c_str(), 1);
+        else
+            unsetenv(name.c_str());
+    }
+    DkEnv(const DkEnv &) = delete;
+    DkEnv &operator=(const DkEnv &) = delete;
+};
+
 // writes text to a file below the test's working folder, making folders
 inline void dk_write_file(const std::string &path, const std::string &text)
 {

@@ -30,6 +30,7 @@
 
 #include "drawing/drelkdraw.h"
 #include "drawing/pages.h"
+#include "game/camp.h"
 #include "game/gameframe.h"
 #include "game/gamemain.h"
 #include "game/gameworld.h"
@@ -172,7 +173,8 @@ int main(int argc, char **argv)
     if (r.mission.empty() || r.mission.back() != '/')
         r.mission += '/';
     std::string why;
-    if (!replay_folder_ok(r.mission) || file_crc32(r.mission + "map.zkm", &r.map_crc, &why) != 0)
+    // the map replay_begin will play: the name looked up as the lists do
+    if (!replay_folder_ok(r.mission) || file_crc32(content_folder(r.mission) + "map.zkm", &r.map_crc, &why) != 0)
     {
         fprintf(stderr, "autopilot: %s is not a mission folder under the data folder\n", argv[1]);
         return 2;

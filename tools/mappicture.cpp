@@ -12,6 +12,7 @@
 #include "maps/cavedata.h"
 #include "nmes.h"
 #include "platform/alfont.h"
+#include "platform/sys.h"
 #include "tevent.h"
 
 #define ROWS 768
@@ -164,6 +165,12 @@ static void draw_labels(BITMAP *b, const Layout &l)
 
 static int write_png(BITMAP *b, const std::string &path, std::string *why)
 {
+    if (sys_installed_data_holds(path))
+    {
+        *why = "cannot write " + path + ": it is inside the installed data folder " + DATA_FOLDER +
+               ", which is never written to";
+        return -1;
+    }
     std::string tmp = path + ".tmp";
     FILE *fp = fopen(tmp.c_str(), "wb");
     if (!fp)

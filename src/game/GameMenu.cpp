@@ -164,23 +164,25 @@ static void started(int play)
     load_map();
 }
 
-static void start_single_mission(const char *name)
+// an entry opens the folder it was found in: the user's or the data
+// folder's
+static void start_single_mission(int entry)
 {
     // a single mission is not part of any campaign started before it
     IN_CAMPAIGN = false;
     CAMPAIGN_KEPT[0] = 0;
-    snprintf(MISSION_PATH, sizeof MISSION_PATH, "Maps/%s/", name);
+    copy_text(MISSION_PATH, sizeof MISSION_PATH, listed_map_folder(entry));
     started(Load_mission(BACKBUFFER2, BACKBUFFER, MISSION_PATH));
 }
 
-static void start_campaign(const char *name)
+static void start_campaign(int entry)
 {
-    snprintf(CAMPAIGN_PATH, sizeof CAMPAIGN_PATH, "Campaigns/%s/", name);
+    copy_text(CAMPAIGN_PATH, sizeof CAMPAIGN_PATH, listed_campaign_folder(entry));
     started(Load_campaign());
 }
 
 // the list scrolls one entry per arrow press, five entries at a time
-static void list_page(BITMAP *bmp, char names[][MAP_NAME], int count, void (*start)(const char *))
+static void list_page(BITMAP *bmp, char names[][MAP_NAME], int count, void (*start)(int))
 {
     if (key_event(KEY_DOWN))
         MENU_PAGE++;
@@ -190,7 +192,7 @@ static void list_page(BITMAP *bmp, char names[][MAP_NAME], int count, void (*sta
 
     for (int i = MENU_PAGE; i < count && i < MENU_PAGE + MENU_LIST_ROWS; i++)
         if (drelk_button(bmp, LIST_X, LIST_TOP + LIST_STEP * (i - MENU_PAGE), names[i]))
-            start(names[i]);
+            start(i);
 
     if (drelk_button(bmp, SCREEN_W_PX / 5, (int)(SCREEN_H_PX / 5.0), "Back"))
         menu_goto(MENU_MAIN);

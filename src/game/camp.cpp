@@ -3,7 +3,8 @@
 // A mission folder holds "mission.bri", "mission.dbri" and "map.zkm".
 // "Maps/" holds single missions; "Campaigns/" holds campaigns, each with a
 // "campaign.info" (the number of missions) and the missions in folders
-// "0/", "1/", ... played in that order.
+// "0/", "1/", ... played in that order.  The user's own "Maps/" and
+// "Campaigns/" ($XDG_DATA_HOME/davovaz) are listed beside the data folder's.
 #include "game/camp.h"
 
 #include <allegro.h>
@@ -19,7 +20,9 @@
 #include "maps/cavedata.h"
 #include "nmes.h"
 #include "platform/dkfile.h"
+#include "platform/sys.h"
 #include "platform/sysclock.h"
+#include "platform/sysfolders.h"
 #include "wiredata/wiredata.h"
 
 char BRIEFING[BRIEFING_LINES][BRIEFING_CHARS];
@@ -31,8 +34,10 @@ int CAMPAIGN_MAPNB;
 int CAMPAIGN_CMAP;
 char MAPS[MAX_MAPS][MAP_NAME];
 int MAPSNB;
+bool MAPS_MINE[MAX_MAPS];
 char CAMPAIGNS[MAX_MAPS][MAP_NAME];
 int CAMPAIGNSNB;
+bool CAMPAIGNS_MINE[MAX_MAPS];
 char CAMPAIGN_KEPT[MISSION_PATH_CHARS];
 
 // the keyboard buffer's next key.  Without a keyboard (the headless tests)
@@ -221,11 +226,22 @@ int mission_outcome()
 
 MISSION AND CAMPAIGN LISTS
 
-The directory walk gives "Maps/" + name (or "Campaigns/" + name) for each
-folder that is not hidden, in the order the file system lists them.
+The directory walk gives the walked folder + name for each folder that is
+not hidden, in the order the file system lists them: first the user's own
+list folder ($XDG_DATA_HOME/davovaz/Maps/), then the data folder's
+("Maps/"), whose names the user's already took are passed over.
 
 ==============================================================================
 */
+
+// one walk of a scan: the folder walked, with its "/", as the walk names
+// the entries; the first mine names of the list are the user's
+struct ListWalk
+{
+    std::string prefix;
+    int mine = 0;
+    bool stopped = false; // the list is full: no further walk
+};
 
 static bool is_folder(const char *path)
 {
@@ -235,14 +251,18 @@ static bool is_folder(const char *path)
 
 // stores the name after prefix when it is the folder's whole name and
 // leads back to it; 1 ends the walk
-static int name_entry(const char *filename, const char *prefix, char names[][MAP_NAME], int &count,
-                      const char *overload)
+static int name_entry(const char *filename, void *param, const char *list, char names[][MAP_NAME],
+                      int &count, const char *overload)
 {
+    ListWalk *walk = (ListWalk *)param;
     if (count > MAX_MAPS - 1)
     {
         allegro_message("%s", overload);
+        if (walk)
+            walk->stopped = true;
         return 1;
     }
+    const char *prefix = walk ? walk->prefix.c_str() : list;
     size_t n = strlen(prefix);
     if (strncmp(filename, prefix, n) != 0)
         return 0; // the walk only gives names under prefix
@@ -254,31 +274,121 @@ static int name_entry(const char *filename, const char *prefix, char names[][MAP
     // another one: left out
     if (strlen(name) > MAP_NAME - 1 || !is_folder(filename))
         return 0;
+    // the user's folder of the same name stands for both
+    for (int i = 0; walk && i < walk->mine; i++)
+        if (!strcmp(names[i], name))
+            return 0;
     copy_text(names[count], MAP_NAME, name);
     count++;
     return 0;
 }
 
-int name_maps(const char *filename, int, void *)
+int name_maps(const char *filename, int, void *param)
 {
-    return name_entry(filename, "Maps/", MAPS, MAPSNB, "MAP OVERLOAD!!!");
+    return name_entry(filename, param, "Maps/", MAPS, MAPSNB, "MAP OVERLOAD!!!");
 }
 
-int name_campaigns(const char *filename, int, void *)
+int name_campaigns(const char *filename, int, void *param)
 {
-    return name_entry(filename, "Campaigns/", CAMPAIGNS, CAMPAIGNSNB, "CAMPAIGN OVERLOAD!!!");
+    return name_entry(filename, param, "Campaigns/", CAMPAIGNS, CAMPAIGNSNB, "CAMPAIGN OVERLOAD!!!");
+}
+
+// The user's own list folder ("Maps" or "Campaigns" of $XDG_DATA_HOME/
+// davovaz), when there is one that opens; what it holds is named by what.
+// One that is there but cannot be opened, or whose path would not fit
+// MISSION_PATH with a folder name and a campaign's mission number after
+// it, is said once and left out.
+static std::string user_list_folder(const char *list, const char *what)
+{
+    std::string user = sys_data_folder();
+    if (user.empty())
+        return "";
+    std::string folder = user + "/" + list;
+    std::string why;
+    switch (sys_user_entry(folder, true, &why))
+    {
+    case USER_ABSENT: return "";
+    case USER_FAULTY:
+        sys_say_once("Cannot open your folder of " + std::string(what) + " " + sys_home_short(folder) + ": " +
+                     why + ". Only the shipped " + what + " are listed.");
+        return "";
+    case USER_THERE: break;
+    }
+    if (folder.size() + 1 + MAP_NAME + 16 > MISSION_PATH_CHARS)
+    {
+        sys_say_once("Your folder of " + std::string(what) + " " + folder +
+                     " has too long a path to be listed. Only the shipped " + what + " are listed.");
+        return "";
+    }
+    return folder;
+}
+
+// the callback fills the list and counts it in count
+static void scan(const char *list, const char *what, bool mine[], int &count,
+                 int (*callback)(const char *, int, void *))
+{
+    count = 0;
+    ListWalk walk;
+    std::string user = user_list_folder(list, what);
+    if (!user.empty())
+    {
+        walk.prefix = user + "/";
+        for_each_file_ex((walk.prefix + "*").c_str(), FA_DIREC, FA_HIDDEN, callback, &walk);
+    }
+    walk.mine = count;
+    for (int i = 0; i < MAX_MAPS; i++)
+        mine[i] = i < walk.mine;
+    if (walk.stopped)
+        return;
+    walk.prefix = std::string(list) + "/";
+    for_each_file_ex((walk.prefix + "*").c_str(), FA_DIREC, FA_HIDDEN, callback, &walk);
 }
 
 void perform_search_for_maps()
 {
-    MAPSNB = 0;
-    for_each_file_ex("Maps/*", FA_DIREC, FA_HIDDEN, name_maps, nullptr);
+    scan("Maps", "missions", MAPS_MINE, MAPSNB, name_maps);
 }
 
 void perform_search_for_campaigns()
 {
-    CAMPAIGNSNB = 0;
-    for_each_file_ex("Campaigns/*", FA_DIREC, FA_HIDDEN, name_campaigns, nullptr);
+    scan("Campaigns", "campaigns", CAMPAIGNS_MINE, CAMPAIGNSNB, name_campaigns);
+}
+
+static std::string listed_folder(const char *list, const char *name, bool mine)
+{
+    std::string folder = std::string(list) + "/" + name + "/";
+    return mine ? sys_data_folder() + "/" + folder : folder;
+}
+
+std::string listed_map_folder(int i)
+{
+    return listed_folder("Maps", MAPS[i], MAPS_MINE[i]);
+}
+
+std::string listed_campaign_folder(int i)
+{
+    return listed_folder("Campaigns", CAMPAIGNS[i], CAMPAIGNS_MINE[i]);
+}
+
+std::string content_folder(const std::string &name)
+{
+    static const char *const lists[][2] = {{"Maps", "missions"}, {"Campaigns", "campaigns"}};
+    for (const auto &l : lists)
+    {
+        size_t n = strlen(l[0]);
+        if (name.compare(0, n, l[0]) != 0 || name.size() <= n || name[n] != '/')
+            continue;
+        // the entry of the list: the name's next part
+        size_t end = name.find('/', n + 1);
+        std::string entry = name.substr(n + 1, end == std::string::npos ? std::string::npos : end - n - 1);
+        if (entry.empty() || entry[0] == '.' || entry.size() > MAP_NAME - 1)
+            return name; // a name no list holds
+        std::string user = user_list_folder(l[0], l[1]);
+        if (!user.empty() && is_folder((user + "/" + entry).c_str()))
+            return user + name.substr(n);
+        return name;
+    }
+    return name;
 }
 
 /*

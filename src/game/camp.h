@@ -4,6 +4,8 @@
 #ifndef CAMP_H
 #define CAMP_H
 
+#include <string>
+
 struct BITMAP;
 
 #define BRIEFING_LINES 16
@@ -23,8 +25,10 @@ extern int CAMPAIGN_MAPNB; // missions in the campaign
 extern int CAMPAIGN_CMAP;  // the one being played, from 0
 extern char MAPS[MAX_MAPS][MAP_NAME];      // single-mission folders found
 extern int MAPSNB;
+extern bool MAPS_MINE[MAX_MAPS];           // the entry is in the user's own folder
 extern char CAMPAIGNS[MAX_MAPS][MAP_NAME]; // campaign folders found
 extern int CAMPAIGNSNB;
+extern bool CAMPAIGNS_MINE[MAX_MAPS];
 
 // Reads the mission's texts, reloads the aircraft and the mission's map and
 // puts the camera at its start: the mission ready to be flown.
@@ -58,10 +62,29 @@ void draw_debriefing(BITMAP *bmp);
 // listed only under a name that leads back to it: at most 15 bytes of UTF-8
 // (a longer name would be cut, and the library writes "^" for bytes that
 // are not UTF-8, which then names no folder); any other is left out.
+//
+// Each list holds the user's own folders first ("Maps/" and "Campaigns/" of
+// $XDG_DATA_HOME/davovaz, marked in MAPS_MINE and CAMPAIGNS_MINE), then the
+// data folder's; a name in both is listed once, the user's.  A user's list
+// folder that is there but cannot be opened is said once (sys_say_once)
+// and the shipped entries alone are listed.  The callbacks take the walk
+// under way as param (null: the data folder's "Maps/" or "Campaigns/").
 void perform_search_for_maps();
 void perform_search_for_campaigns();
 int name_maps(const char *filename, int attrib, void *param);
 int name_campaigns(const char *filename, int attrib, void *param);
+
+// the folder list entry i stands for, ending in "/": "Maps/" + name + "/"
+// (or "Campaigns/" ...) in the data folder, or the same in the user's
+std::string listed_map_folder(int i);
+std::string listed_campaign_folder(int i);
+
+// The folder a name relative to the lists leads to, as the lists choose:
+// "Maps/Doodle/" or "Campaigns/Sketchbook/2/" is taken from the user's
+// folder when the lists take that entry ("Maps/Doodle", "Campaigns/
+// Sketchbook") from there, else from the data folder; any other name is
+// the data folder's.  Replays name their missions so.
+std::string content_folder(const std::string &name);
 
 // Starts the campaign in CAMPAIGN_PATH at its first mission, or, when it
 // is CAMPAIGN_KEPT, at the mission whose briefing was left.  1: play; 0: back to the menu (the briefing was left, or the

@@ -25,6 +25,7 @@
 #include "platform/dkfile.h"
 #include "platform/sys.h"
 #include "platform/sysclock.h"
+#include "platform/sysfolders.h"
 #include "radio/radio.h"
 #include "wiredata/wiredata.h"
 
@@ -61,6 +62,39 @@ int read_config(FILE *f)
     return screen_mode;
 }
 
+std::string config_path(std::string *fault)
+{
+    if (fault)
+        fault->clear();
+    std::string folder = sys_config_folder();
+    if (folder.empty())
+        return "config.ini";
+    std::string mine = folder + "/config.ini";
+    std::string why;
+    switch (sys_user_entry(mine, false, &why))
+    {
+    case USER_THERE: return mine;
+    case USER_FAULTY:
+        if (fault)
+            *fault = "Cannot read your settings " + sys_home_short(mine) + ": " + why +
+                     ". The shipped settings are used.";
+        return "config.ini";
+    case USER_ABSENT: break;
+    }
+    return "config.ini";
+}
+
+int load_config(const std::string &path)
+{
+    // read only: nothing is written, and a file its reader may not write
+    // (an installed one) must still give its settings
+    FILE *f = dk_fopen(path, "r");
+    int screen_mode = read_config(f);
+    if (f)
+        fclose(f);
+    return screen_mode;
+}
+
 int screen_mode_driver(int screen_mode)
 {
     switch (screen_mode)
@@ -85,9 +119,11 @@ static void screen_refused(int screen_mode)
 }
 
 // no system driver at all (no X display to talk to): there is no message
-// box either, so both texts go to the terminal
-static void no_system()
+// box either, so the texts go to the terminal, the settings' fault first
+static void no_system(const std::string &fault)
 {
+    if (!fault.empty())
+        fprintf(stderr, "%s\n", fault.c_str());
     const char *why = allegro_error[0]  ? allegro_error
                       : getenv("DISPLAY") ? "Cannot start the graphics library"
                                           : "Cannot start the graphics library: DISPLAY is not set";
@@ -97,13 +133,17 @@ static void no_system()
 
 void init()
 {
-    FILE *cfg = dk_fopen("config.ini", "r+");
-    int screen_mode = read_config(cfg);
+    std::string fault;
+    int screen_mode = load_config(config_path(&fault));
     initmap();
     srand((unsigned)sys_calendar_seconds());
 
     if (install_allegro(SYSTEM_AUTODETECT, &errno, atexit) != 0)
-        no_system();
+        no_system(fault);
+    // the settings' fault, now that there can be a box, before the screen
+    // the shipped settings ask for
+    if (!fault.empty())
+        sys_say_once(fault);
     set_color_depth(8);
     int driver = screen_mode_driver(screen_mode);
     if (driver == -1 || set_gfx_mode(driver, SCREEN_W_PX, SCREEN_H_PX, 0, 0) != 0)
@@ -123,8 +163,6 @@ void init()
     // the wreck-height box of End is a debugging aid, off in normal play
     const char *debug = getenv("DAVOVAZ_DEBUG_WRECKS");
     GNME_DEBUG_BOX = debug && *debug && *debug != '0';
-    if (cfg)
-        fclose(cfg);
 }
 
 void deinit()
@@ -177,22 +215,34 @@ void farewell()
         rest(1);
 }
 
-// the data folder name of a mission folder given on the command line
-// (under the data folder, or a path from where the game was started that
-// leads into it); empty when it is neither
-static std::string mission_folder(const std::string &given, const std::filesystem::path &started)
+std::string mission_name(const std::string &given, const std::filesystem::path &started, std::string *why)
 {
     namespace fs = std::filesystem;
     std::error_code ec;
-    fs::path data = fs::current_path(ec);
-    fs::path p = fs::path(given);
+    *why = "is not a mission folder (with a map.zkm) inside the data folder or your own folder";
+    fs::path p = content_folder(given + "/");
     if (!fs::is_directory(p, ec))
         p = started / given;
     if (!fs::is_regular_file(p / "map.zkm", ec))
         return "";
-    fs::path rel = fs::relative(fs::canonical(p, ec), fs::canonical(data, ec), ec);
-    std::string folder = rel.generic_string() + "/";
-    return replay_folder_ok(folder) ? folder : "";
+    fs::path folder = fs::canonical(p, ec);
+    std::string user = sys_data_folder();
+    for (fs::path base : {fs::path(user), fs::current_path(ec)})
+    {
+        if (base.empty() || !fs::is_directory(base, ec))
+            continue;
+        fs::path rel = fs::relative(folder, fs::canonical(base, ec), ec);
+        std::string name = rel.generic_string() + "/";
+        if (ec || !replay_folder_ok(name))
+            continue;
+        if (!fs::equivalent(content_folder(name), folder, ec))
+        {
+            *why = "is a shipped mission whose name, " + name + ", leads to your own folder of that name";
+            return "";
+        }
+        return name;
+    }
+    return "";
 }
 
 static void start_program()
@@ -221,16 +271,24 @@ static void start_program()
 static int record_mission(const std::string &file, const std::string &given,
                           const std::filesystem::path &started)
 {
-    std::string folder = mission_folder(given, started);
-    if (folder.empty())
+    std::string why;
+    std::string name = mission_name(given, started, &why);
+    if (name.empty())
     {
-        fprintf(stderr, "game: %s is not a mission folder (with a map.zkm) inside the data folder\n",
-                given.c_str());
+        fprintf(stderr, "game: %s %s\n", given.c_str(), why.c_str());
+        return 2;
+    }
+    // refused now rather than after the whole mission has been flown
+    if (sys_installed_data_holds(file))
+    {
+        fprintf(stderr, "game: cannot write the replay %s: it is inside the installed data folder %s, which is "
+                        "never written to\n",
+                file.c_str(), DATA_FOLDER);
         return 2;
     }
     Replay r;
-    r.mission = folder;
-    std::string why;
+    r.mission = name;
+    std::string folder = content_folder(name);
     if (file_crc32(folder + "map.zkm", &r.map_crc, &why) != 0)
     {
         fprintf(stderr, "game: the map of %s %s\n", folder.c_str(), why.c_str());

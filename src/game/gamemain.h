@@ -6,9 +6,31 @@
 #define GAMEMAIN_H
 
 #include <cstdio>
+#include <filesystem>
+#include <string>
 
 // reads config.ini values in order; returns the screen mode
 int read_config(FILE *f);
+
+// The settings file to read: the user's own ($XDG_CONFIG_HOME/davovaz/
+// config.ini, in the same format) when there is one, else the shipped
+// config.ini of the data folder.  A user's file that is there but cannot be
+// read gives the shipped one, with what to tell the user in fault (empty
+// otherwise).
+std::string config_path(std::string *fault);
+
+// the settings of the file at path, opened for reading only (read_config;
+// a missing file reads as zeros); returns the screen mode
+int load_config(const std::string &path);
+
+// The name a replay gives a mission folder given on the command line: a
+// name relative to the lists ("Maps/Doodle", found as the lists find it,
+// the user's folder first), or a path from the folder the game was started
+// in that leads into the data folder or the user's folder.  The name is
+// relative to the folder it lies in ("Maps/Doodle/") and leads back to the
+// same folder through content_folder (game/camp.h).  Empty, with the reason
+// in why, when there is no such name.
+std::string mission_name(const std::string &given, const std::filesystem::path &started, std::string *why);
 
 // Allegro graphics driver of a screen mode 0..4; -1 for any other value
 int screen_mode_driver(int screen_mode);

@@ -35,7 +35,10 @@ uint64_t world_checksum()
 
 int replay_begin(const Replay &r, std::string *why)
 {
-    std::string map = r.mission + "map.zkm";
+    // the mission's name is relative to the lists: the user's folder of
+    // that name, when the lists take it, else the data folder's
+    std::string folder = content_folder(r.mission);
+    std::string map = folder + "map.zkm";
     uint32_t crc;
     std::string reason;
     if (file_crc32(map, &crc, &reason) != 0)
@@ -59,7 +62,7 @@ int replay_begin(const Replay &r, std::string *why)
     drelk_error = r.stroke_jitter;
     drelk_text_error = r.text_jitter;
     drelk_curv = -0.05;
-    copy_text(MISSION_PATH, sizeof MISSION_PATH, r.mission);
+    copy_text(MISSION_PATH, sizeof MISSION_PATH, folder);
     IN_CAMPAIGN = false;
     load_mission_data(MISSION_PATH); // no briefing: play at once
     play_start(r.seed);

@@ -22,8 +22,10 @@ void play_start(uint32_t seed);
 uint64_t world_checksum();
 
 // Headless: the mission of r loaded (briefing skipped) and play started
-// as it was recorded, from the data folder.  -1 with the reason when the
-// map differs from the one recorded or cannot be read.
+// as it was recorded, from the folder its name leads to as the lists look
+// it up (content_folder: the user's folder first, then the data folder).
+// -1 with the reason when the map differs from the one recorded or cannot
+// be read.
 int replay_begin(const Replay &r, std::string *why);
 
 // One frame on its command: false when play ends at it (Escape, or the

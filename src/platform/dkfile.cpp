@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/sys.h"
+
 std::string dk_path(const std::string &path)
 {
     std::string p = path;
@@ -112,6 +114,12 @@ static std::string link_target(const std::string &path)
 int dk_write_replace(const std::string &path, const void *data, size_t size, std::string *why)
 {
     std::string target = link_target(dk_path(path));
+    // an install's data folder is the same for every user and every
+    // update of the package replaces it: nothing is ever written there,
+    // neither by its own name nor through a link
+    if (sys_installed_data_holds(path) || sys_installed_data_holds(target))
+        return failed(why, "it is inside the installed data folder " + std::string(DATA_FOLDER) +
+                               ", which is never written to");
     // one temporary name per process: two programs saving side by side
     // never write into each other's file
     std::string tmp = target + ".tmp" + std::to_string((long)getpid());

@@ -35,7 +35,9 @@ int dk_read_file(const std::string &path, std::vector<unsigned char> &out, size_
 // names is replaced (the temporary file lies beside that) and the link
 // stays; the new file keeps the old one's permissions.  0 on success; -1
 // with the reason in why ("cannot <step> <file>: <the system's reason>"),
-// the old file untouched and no temporary file left behind.
+// the old file untouched and no temporary file left behind.  A path inside
+// an installed data folder (platform/sys.h), or a link into one, is refused
+// without a try.
 int dk_write_replace(const std::string &path, const void *data, size_t size, std::string *why);
 
 #endif

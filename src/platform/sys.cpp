@@ -6,13 +6,22 @@
 #include <locale.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <set>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/dkfile.h"
+
+namespace fs = std::filesystem;
+
+char DATA_FOLDER[DATA_FOLDER_CHARS];
+bool DATA_INSTALLED;
 
 double sys_strtod(const char *s, char **end)
 {
@@ -79,10 +88,74 @@ static bool holds_data(const std::string &folder, const char *marker)
     return dk_is_file(path);
 }
 
+bool sys_installed_folder(const std::string &folder, const std::string &programs)
+{
+    std::vector<std::string> installs;
+#ifdef DK_INSTALL_DATA_REL_DEBIAN
+    if (!programs.empty())
+        installs.push_back(programs + "/" DK_INSTALL_DATA_REL_DEBIAN);
+#endif
+#ifdef DK_INSTALL_DATA_REL
+    if (!programs.empty())
+        installs.push_back(programs + "/" DK_INSTALL_DATA_REL);
+#endif
+#ifdef DK_INSTALL_DATA_DIR
+    installs.push_back(DK_INSTALL_DATA_DIR);
+#endif
+    // the same folder however it is named: through links, or as the
+    // working folder someone started the program in
+    std::error_code ec;
+    for (const std::string &i : installs)
+        if (fs::equivalent(folder, i, ec))
+            return true;
+    return false;
+}
+
+// the working folder holds the data: note where it is, and whose
+static int found_here(const std::string &exe)
+{
+    std::error_code ec;
+    std::string here = fs::canonical(fs::current_path(ec), ec).string();
+    if (here.size() >= sizeof DATA_FOLDER)
+        here.clear(); // no system gives a folder this long
+    snprintf(DATA_FOLDER, sizeof DATA_FOLDER, "%s", here.c_str());
+    DATA_INSTALLED = !here.empty() && sys_installed_folder(here, exe);
+    return 0;
+}
+
+bool sys_installed_data_holds(const std::string &path)
+{
+    if (!DATA_INSTALLED || !DATA_FOLDER[0])
+        return false;
+    // the folders as they are on the disk: a link into the data folder,
+    // or a ".." out of a folder inside it, name what they lead to
+    std::error_code ec;
+    fs::path p = fs::weakly_canonical(fs::absolute(dk_path(path), ec), ec);
+    if (ec)
+        return false;
+    fs::path data(DATA_FOLDER);
+    return std::mismatch(data.begin(), data.end(), p.begin(), p.end()).first == data.end();
+}
+
+bool sys_say_once(const std::string &text)
+{
+    static std::set<std::string> said; // the main thread's alone
+    if (!said.insert(text).second)
+        return false;
+    // the X11 system's message box writes its text to stderr as well;
+    // without a display system (the tools' headless Allegro) stderr alone
+    if (system_driver && system_driver->id != SYSTEM_NONE)
+        allegro_message("%s\n", text.c_str());
+    else
+        fprintf(stderr, "%s\n", text.c_str());
+    return true;
+}
+
 int sys_find_data(const char *marker, char *why, int size)
 {
+    std::string exe = program_folder();
     if (holds_data("", marker))
-        return 0;
+        return found_here(exe);
 
     std::vector<std::string> places;
     const char *env = getenv("DAVOVAZ_DATA");
@@ -93,7 +166,6 @@ int sys_find_data(const char *marker, char *why, int size)
     // bin/ beside share/davovaz/ under any other prefix.  A program in its
     // build folder has none there and takes the source tree it was built
     // from.
-    std::string exe = program_folder();
 #ifdef DK_INSTALL_DATA_REL_DEBIAN
     if (!exe.empty())
         places.push_back(exe + "/" DK_INSTALL_DATA_REL_DEBIAN);
@@ -111,7 +183,7 @@ int sys_find_data(const char *marker, char *why, int size)
 
     for (const std::string &p : places)
         if (holds_data(p, marker) && chdir(p.c_str()) == 0)
-            return 0;
+            return found_here(exe);
 
     char cwd[4096];
     std::string looked = getcwd(cwd, sizeof cwd) ? cwd : ".";

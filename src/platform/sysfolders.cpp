@@ -1,9 +1,13 @@
 // sysfolders.cpp -- the user's settings and content folders.
 #include "platform/sysfolders.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -64,4 +68,53 @@ int sys_make_folders(const std::string &path, std::string *why)
         *why = "cannot make the folder " + path + ": " +
                (ec ? ec.message() : std::string("something else stands there"));
     return -1;
+}
+
+static UserEntry faulty(std::string *why, const std::string &reason)
+{
+    if (why)
+        *why = reason;
+    return USER_FAULTY;
+}
+
+UserEntry sys_user_entry(const std::string &path, bool folder, std::string *why)
+{
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0)
+    {
+        // a missing part of the path is the usual nothing; anything else
+        // (a folder on the way that cannot be searched) hides what is there
+        if (errno == ENOENT || errno == ENOTDIR)
+            return USER_ABSENT;
+        return faulty(why, strerror(errno));
+    }
+    if (folder)
+    {
+        DIR *d = opendir(path.c_str());
+        if (!d)
+            return faulty(why, errno == ENOTDIR ? "it is not a folder" : strerror(errno));
+        closedir(d);
+        return USER_THERE;
+    }
+    // without waiting on a pipe that nobody writes
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    if (fd < 0)
+        return faulty(why, strerror(errno));
+    bool plain = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    bool dir = !plain && S_ISDIR(st.st_mode);
+    close(fd);
+    if (!plain)
+        return faulty(why, dir ? "it is a folder, not a file" : "it is not a plain file");
+    return USER_THERE;
+}
+
+std::string sys_home_short(const std::string &path)
+{
+    std::string home = home_folder();
+    while (home.size() > 1 && home.back() == '/')
+        home.pop_back();
+    if (home.size() > 1 && path.size() > home.size() && path.compare(0, home.size(), home) == 0 &&
+        path[home.size()] == '/')
+        return "~" + path.substr(home.size());
+    return path;
 }

@@ -19,4 +19,19 @@ std::string sys_data_folder();
 // default permissions.  0 when it stands afterwards; -1 with the reason.
 int sys_make_folders(const std::string &path, std::string *why);
 
+// What stands where a file or folder of the user's own may be (a settings
+// file, a folder of missions).  Nothing there is the usual case and means
+// the shipped one; something there that cannot be opened (a folder where a
+// file belongs, a broken link, no permission) is a fault to tell the user.
+enum UserEntry
+{
+    USER_ABSENT,  // nothing there: use the shipped one
+    USER_THERE,   // there, and it opens
+    USER_FAULTY,  // there, or maybe there, but it cannot be opened; why says so
+};
+UserEntry sys_user_entry(const std::string &path, bool folder, std::string *why);
+
+// path with the home folder at its start written "~", as the user names it
+std::string sys_home_short(const std::string &path);
+
 #endif
