@@ -5,6 +5,9 @@
 #include <climits>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -159,7 +162,7 @@ TEST_F(Menu, MainPageOpensTheListsAndLeaves)
     EXPECT_EQ(MENUMODE, MENU_CAMPAIGNS);
     EXPECT_EQ(CAMPAIGNSNB, 1);
     click(204, 153);
-    click(204, 614); // "Exit Drelk"
+    click(204, 614); // "Exit Davovaz"
     EXPECT_EQ(MENUMODE, MENU_LEAVE);
 }
 
@@ -406,6 +409,32 @@ TEST_F(Menu, EscapeOnABriefingGoesBackToTheMenu)
     EXPECT_EQ(MENUMODE, MENU_PLAY);
     EXPECT_STREQ(BRIEFING[0], "second");
     EXPECT_EQ(CAMPAIGN_CMAP, 1);
+}
+
+// The product has one name on every page a player sees: no text of the
+// game or the editor calls it by an older one (the exit button and the
+// editor's head once said "Drelk").
+TEST(ProductName, EveryTextOfBothProgramsSaysDavovaz)
+{
+    int literals = 0, named = 0;
+    std::regex literal(R"re("([^"\\\n]|\\.)*")re");
+    for (const char *folder : {"/src/game", "/src/editor", "/src/drawing", "/src/radio"})
+        for (const auto &entry : fs::directory_iterator(std::string(DK_SOURCE_DIR) + folder))
+        {
+            std::ifstream in(entry.path());
+            std::stringstream text;
+            text << in.rdbuf();
+            std::string s = text.str();
+            for (std::sregex_iterator it(s.begin(), s.end(), literal), end; it != end; ++it)
+            {
+                std::string l = it->str();
+                literals++;
+                named += l.find("Davovaz") != std::string::npos;
+                EXPECT_EQ(l.find("Drelk"), std::string::npos) << entry.path().filename() << ": " << l;
+            }
+        }
+    EXPECT_GT(literals, 200);
+    EXPECT_GE(named, 5); // the window titles, the title screen, the menu's head, the exit button, the editor's head
 }
 
 // Every text the game ships stands inside its page, the text jitter of the

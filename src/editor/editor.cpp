@@ -163,7 +163,7 @@ static bool skip_intro()
 
 static void editor_credits(BITMAP *page)
 {
-    drelk_text(page, testfont, " Drelk Editor ", SCREEN_W_PX / 3, SCREEN_H_PX - 500);
+    drelk_text(page, testfont, " Davovaz Editor ", SCREEN_W_PX / 3, SCREEN_H_PX - 500);
     drelk_text(page, testfont, "(L) Desenvolvido em um dia 19 ;)", SCREEN_W_PX / 5, SCREEN_H_PX - 400);
     drelk_text(page, testfont, "Coded By Tesmar", SCREEN_W_PX / 3, SCREEN_H_PX - 100);
 }

@@ -143,7 +143,7 @@ static void main_page(BITMAP *bmp)
         perform_search_for_campaigns();
         menu_goto(MENU_CAMPAIGNS);
     }
-    if (drelk_button(bmp, left, (int)(SCREEN_H_PX * 0.8), "Exit Drelk"))
+    if (drelk_button(bmp, left, (int)(SCREEN_H_PX * 0.8), "Exit Davovaz"))
         menu_goto(MENU_LEAVE);
     if (drelk_button(bmp, right, (int)(SCREEN_H_PX * 0.8), "Random Radio"))
         radio_random_station();

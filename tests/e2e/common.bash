@@ -308,7 +308,7 @@ game_status_ok() {
 # - play: the hull gauge, a bar at row 50 from x 50 (while the aircraft lives)
 # - the debriefing: its prompt at the bottom centre on an otherwise white
 #   right half (the page wipes in from the right)
-# - the menu: both side edges of the "Exit Drelk" button and the radio label
+# - the menu: both side edges of the "Exit Davovaz" button and the radio label
 in_play() {
     look && [ "$(dark_in "$SHOT" 50 48 150 53)" -gt 60 ]
 }
@@ -318,7 +318,7 @@ debrief_seen() {
 }
 
 menu_seen() {
-    look && [ "$(dark_in "$SHOT" 67 592 77 640)" -ge 60 ] && [ "$(dark_in "$SHOT" 333 592 343 640)" -ge 60 ] &&
+    look && [ "$(dark_in "$SHOT" 40 592 50 640)" -ge 60 ] && [ "$(dark_in "$SHOT" 360 592 370 640)" -ge 60 ] &&
         [ "$(dark_in "$SHOT" 10 718 80 745)" -ge 100 ]
 }
 
@@ -358,7 +358,7 @@ enter_play() {
     key_up 1
 }
 
-# Escape ends play, Enter closes the debriefing, "Exit Drelk" leaves the
+# Escape ends play, Enter closes the debriefing, "Exit Davovaz" leaves the
 # game; LEFT_AFTER is how long the game took to go after the click (its
 # farewell)
 leave_game() {
@@ -370,7 +370,7 @@ leave_game() {
     key_up Return
     local start
     start=$(date +%s.%N)
-    click_until 204 614 30 game_gone || fail "the game did not leave within 30 s of Exit Drelk"
+    click_until 204 614 30 game_gone || fail "the game did not leave within 30 s of Exit Davovaz"
     LEFT_AFTER=$(echo "$(date +%s.%N) - $start" | bc)
     game_status_ok
 }

@@ -92,7 +92,7 @@ ink_under() {
     [ "$(dark_in "$shot" "$x0" "$y0" "$x1" "$y1")" -le "$limit" ]
 }
 
-# the header "Drelk Editor 1.0 by Tesmar:" and "Mode:" are on the screen
+# the header "Davovaz Editor 1.0.0 by Tesmar:" and "Mode:" are on the screen
 editor_shown() {
     ink_over 400 0 5 330 95 "$1"
 }
