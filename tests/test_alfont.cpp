@@ -441,6 +441,36 @@ TEST_F(Alfont, Utf8IsDecodedAndBadBytesAreSafe)
     EXPECT_EQ(alfont_text_length(font, lone.data()), fffd);
 }
 
+// The face has no typographic dashes or curly quotes: they are drawn as
+// the plain marks they stand for, not as "?" (the radio line's "no station
+// answers \xE2\x80\x94 see config.ini" among them).
+TEST_F(Alfont, DashesAndCurlyQuotesTheFaceLacksAreDrawnPlain)
+{
+    BITMAP *plain = create_bitmap_ex(8, page->w, page->h);
+    struct Case { const char *typographic, *plain; } cases[] = {
+        {"a\xE2\x80\x94" "b", "a-b"},   // em dash
+        {"a\xE2\x80\x93" "b", "a-b"},   // en dash
+        {"\xE2\x88\x92" "1", "-1"},     // minus sign
+        {"it\xE2\x80\x99s", "it's"},   // right single quote
+        {"\xE2\x80\x9C" "x\xE2\x80\x9D", "\"x\""},
+    };
+    for (const Case &c : cases) {
+        clear_to_color(page, dk_white());
+        clear_to_color(plain, dk_white());
+        alfont_textout_ex(page, font, c.typographic, 50, 50, INK, -1);
+        alfont_textout_ex(plain, font, c.plain, 50, 50, INK, -1);
+        EXPECT_TRUE(same_pixels(page, plain)) << c.plain;
+        EXPECT_EQ(alfont_text_length(font, c.typographic), alfont_text_length(font, c.plain)) << c.plain;
+    }
+    // and not as the face's mark for what it lacks
+    clear_to_color(page, dk_white());
+    clear_to_color(plain, dk_white());
+    alfont_textout_ex(page, font, "\xE2\x80\x94", 50, 50, INK, -1);
+    alfont_textout_ex(plain, font, "?", 50, 50, INK, -1);
+    EXPECT_FALSE(same_pixels(page, plain));
+    destroy_bitmap(plain);
+}
+
 TEST_F(Alfont, CachedGlyphsDrawTheSameAgain)
 {
     BITMAP *first = create_bitmap_ex(8, page->w, page->h);

@@ -5,6 +5,9 @@
 #include <climits>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -161,7 +164,7 @@ TEST_F(Menu, MainPageOpensTheListsAndLeaves)
     EXPECT_EQ(MENUMODE, MENU_CAMPAIGNS);
     EXPECT_EQ(CAMPAIGNSNB, 1);
     click(204, 153);
-    click(204, 614); // "Exit Drelk"
+    click(204, 614); // "Exit Davovaz"
     EXPECT_EQ(MENUMODE, MENU_LEAVE);
 }
 
@@ -437,6 +440,32 @@ TEST_F(Menu, EscapeOnABriefingGoesBackToTheMenu)
     EXPECT_EQ(CAMPAIGN_CMAP, 1);
 }
 
+// The product has one name on every page a player sees: no text of the
+// game or the editor calls it by an older one (the exit button and the
+// editor's head once said "Drelk").
+TEST(ProductName, EveryTextOfBothProgramsSaysDavovaz)
+{
+    int literals = 0, named = 0;
+    std::regex literal(R"re("([^"\\\n]|\\.)*")re");
+    for (const char *folder : {"/src/game", "/src/editor", "/src/drawing", "/src/radio"})
+        for (const auto &entry : fs::directory_iterator(std::string(DK_SOURCE_DIR) + folder))
+        {
+            std::ifstream in(entry.path());
+            std::stringstream text;
+            text << in.rdbuf();
+            std::string s = text.str();
+            for (std::sregex_iterator it(s.begin(), s.end(), literal), end; it != end; ++it)
+            {
+                std::string l = it->str();
+                literals++;
+                named += l.find("Davovaz") != std::string::npos;
+                EXPECT_EQ(l.find("Drelk"), std::string::npos) << entry.path().filename() << ": " << l;
+            }
+        }
+    EXPECT_GT(literals, 200);
+    EXPECT_GE(named, 5); // the window titles, the title screen, the menu's head, the exit button, the editor's head
+}
+
 // Every text the game ships stands inside its page, the text jitter of the
 // shipped settings included: the title screens, the menu's head, and every
 // row of the shipped briefings and debriefings, which must also stay in
@@ -553,16 +582,19 @@ bool same_page(BITMAP *a, BITMAP *b)
     return true;
 }
 
-// sees the page the pass before composed
+// sees the page the pass before composed; the menu after the titles is
+// left at its first pass (2 held: play on the map in memory)
 void title_pass()
 {
     clear_step = 256; // a wipe in five passes
     logo_seen += same_page(BACKBUFFER, logo_page);
     title_seen += same_page(BACKBUFFER, title_page);
     title_passes++;
+    if (INTRO_PLAYED)
+        key[KEY_2] = 1;
 }
 
-TEST_F(Menu, TitleScreensStandFourSecondsEach)
+void make_title_pages()
 {
     // no logo outlines in the test's folder: the logo page is its text
     logo_page = create_bitmap(SCREEN_W_PX, SCREEN_H_PX);
@@ -571,22 +603,79 @@ TEST_F(Menu, TitleScreensStandFourSecondsEach)
     title_page = create_bitmap(SCREEN_W_PX, SCREEN_H_PX);
     clear_to_color(title_page, dk_white());
     draw_title_texts(title_page, TITLE_PAGE);
+}
+
+TEST_F(Menu, TitleScreensStandFourSecondsEach)
+{
+    make_title_pages();
     ASSERT_FALSE(same_page(logo_page, title_page));
 
     title_passes = logo_seen = title_seen = 0;
     title_clock = title_passes_as_seconds;
     page_pass_hook = title_pass;
     INTRO_PLAYED = false;
-    key[KEY_2] = 1; // out of the menu at its first frame
     Main_Intro(0);
     EXPECT_EQ(logo_seen, 5);
     EXPECT_EQ(title_seen, 5);
     EXPECT_LT(title_passes, 30); // each wipe in about five passes
     EXPECT_TRUE(INTRO_PLAYED);
 
-    title_passes = 0;
+    // once shown, never again: the menu's first pass is the only one
+    key[KEY_2] = 0;
+    title_passes = logo_seen = title_seen = 0;
     Main_Intro(0);
-    EXPECT_EQ(title_passes, 0);
+    EXPECT_EQ(title_passes, 1);
+    EXPECT_EQ(logo_seen + title_seen, 0);
+    destroy_bitmap(logo_page);
+    destroy_bitmap(title_page);
+}
+
+// Any key or mouse button skips the titles at once; the modifiers alone do
+// not.  The key that skipped is no press on the menu (M would mute the
+// radio), nor the button a click on it (held on "Exit Davovaz").
+TEST_F(Menu, AnyKeyOrClickSkipsTheTitles)
+{
+    make_title_pages();
+    title_clock = title_passes_as_seconds;
+    page_pass_hook = title_pass;
+    struct Case
+    {
+        int k, b;
+        bool skips;
+    } cases[] = {
+        {KEY_1, 0, true},   {KEY_SPACE, 0, true}, {KEY_ESC, 0, true},    {KEY_ENTER, 0, true},
+        {KEY_M, 0, true},   {KEY_F1, 0, true},    {0, 1, true},          {0, 2, true},
+        {KEY_LSHIFT, 0, false}, {KEY_ALT, 0, false}, {KEY_LCONTROL, 0, false},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE("key " + std::to_string(c.k) + " buttons " + std::to_string(c.b));
+        for (int k = 0; k < KEY_MAX; k++)
+            key[k] = 0;
+        std::memset(keysw, 0, sizeof keysw);
+        title_passes = logo_seen = title_seen = 0;
+        INTRO_PLAYED = false;
+        RADIO_MUTED = false;
+        if (c.k)
+            key[c.k] = 1;
+        mouse_b = c.b;
+        mouse_x = 204; // on "Exit Davovaz"
+        mouse_y = 614;
+        Main_Intro(0);
+        if (c.skips)
+        {
+            EXPECT_EQ(logo_seen + title_seen, 0);
+            EXPECT_EQ(title_passes, 1); // the menu's
+        }
+        else
+        {
+            EXPECT_EQ(logo_seen, 5);
+            EXPECT_EQ(title_seen, 5);
+        }
+        EXPECT_EQ(MENUMODE, MENU_MAIN);
+        EXPECT_FALSE(RADIO_MUTED);
+        mouse_b = 0;
+    }
     destroy_bitmap(logo_page);
     destroy_bitmap(title_page);
 }

@@ -77,12 +77,13 @@ inline void dk_release_input()
 // black, and every per-map and per-play part of the world begun afresh as a
 // mission load and a start of play begin them -- a flat cave (floor 600,
 // open sky) with the camera at its start, every table empty, the start at
-// (100, 300) and the goal far away -- and both pages white.  The aircraft's
-// outline and place are the caller's to set up.
+// (100, 300) and the goal far away -- both pages white, and the page shown
+// unscaled.  The aircraft's outline and place are the caller's to set up.
 inline void dk_reset_world()
 {
     dk_test_allegro();
     dk_release_input();
+    PAGE_VIEW = page_view_window(1); // the mouse reads page points as they are
     drelk_error = 1;
     drelk_text_error = 1;
     drelk_grafitti = 0;

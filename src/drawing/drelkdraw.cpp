@@ -442,8 +442,8 @@ void center_drelk_text(BITMAP *bmp, ALFONT_FONT *font, const char *string, int x
 // pointer inside the rectangle, all four bounds included
 int mouse_in_rect(int x, int y, int xx, int yy)
 {
-    int mx = mouse_x;
-    int my = mouse_y;
+    int mx = page_mouse_x();
+    int my = page_mouse_y();
     return (mx >= x && mx <= xx && my >= y && my <= yy) ? 1 : 0;
 }
 

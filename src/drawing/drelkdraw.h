@@ -45,6 +45,9 @@ void drelk_shape_inv_size(BITMAP *bmp, const Shape &target, int X, int Y, double
 // text
 void drelk_text(BITMAP *bmp, ALFONT_FONT *font, const char *string, int x, int y);
 void center_drelk_text(BITMAP *bmp, ALFONT_FONT *font, const char *string, int x, int y);
+
+// 1 when the mouse's page point (drawing/pageview.h) lies in the rectangle,
+// bounds included
 int mouse_in_rect(int x, int y, int xx, int yy);
 
 // one step of the page wipe; 1 on the step that completes it

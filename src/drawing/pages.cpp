@@ -39,17 +39,11 @@ int load_fonts()
     return DKFONT && DKFONTSM ? 0 : -1;
 }
 
-void show_page(BITMAP *page)
-{
-    if (screen && page)
-        blit(page, screen, 0, 0, 0, 0, SCREEN_W_PX, SCREEN_H_PX);
-}
-
 // Allegro can draw the pointer itself from its input thread (show_mouse),
 // but that thread would then draw into a page this thread is still
-// composing; here it is one more sprite on the finished page
+// composing; here it is one more sprite on the finished page, scaled with it
 void draw_pointer(BITMAP *page)
 {
     if (mouse_sprite && page)
-        draw_sprite(page, mouse_sprite, mouse_x - mouse_x_focus, mouse_y - mouse_y_focus);
+        draw_sprite(page, mouse_sprite, page_mouse_x() - mouse_x_focus, page_mouse_y() - mouse_y_focus);
 }

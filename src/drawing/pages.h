@@ -22,11 +22,11 @@ void create_pages();
 // or unreadable
 int load_fonts();
 
-// copies a whole page to the screen (nothing without a screen, as in the
-// headless tests)
-void show_page(BITMAP *page);
+// show_page, the window and the full screen: drawing/pageview.h
+#include "drawing/pageview.h"
 
-// draws the mouse pointer onto a page, from the thread that composes it
+// draws the mouse pointer onto a page, from the thread that composes it,
+// where the pointer is on the page
 void draw_pointer(BITMAP *page);
 
 #endif

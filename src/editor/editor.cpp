@@ -116,8 +116,8 @@ static void init(bool window)
         exit(-1);
     }
     set_color_depth(8);
-    bool shown = !window && set_gfx_mode(GFX_AUTODETECT_FULLSCREEN, SCREEN_W_PX, SCREEN_H_PX, 0, 0) == 0;
-    if (!shown && set_gfx_mode(GFX_AUTODETECT_WINDOWED, SCREEN_W_PX, SCREEN_H_PX, 0, 0) != 0)
+    bool shown = !window && screen_switch(true, WINDOW_SCALE);
+    if (!shown && !screen_switch(false, WINDOW_SCALE))
     {
         allegro_message("%s\n", allegro_error);
         exit(-1);
@@ -128,6 +128,7 @@ static void init(bool window)
     alfont_init();
     install_timer();
     install_keyboard();
+    screen_watch_keys(); // F11 and Alt+Enter, before anything reads a key
     install_mouse();
     kill_all_GNMEs_editor();
     deactivate_tevents();
@@ -151,8 +152,9 @@ Two screens, each uncovered by the pencil wipe; the 1 key skips both.
 
 static void show(BITMAP *page)
 {
+    screen_take_toggle(); // before the pointer is hidden from the screen
     scare_mouse();
-    blit(page, screen, 0, 0, 0, 0, SCREEN_W_PX, SCREEN_H_PX);
+    blit_page(page);
     unscare_mouse();
 }
 
@@ -163,7 +165,7 @@ static bool skip_intro()
 
 static void editor_credits(BITMAP *page)
 {
-    drelk_text(page, testfont, " Drelk Editor ", SCREEN_W_PX / 3, SCREEN_H_PX - 500);
+    drelk_text(page, testfont, " Davovaz Editor ", SCREEN_W_PX / 3, SCREEN_H_PX - 500);
     drelk_text(page, testfont, "(L) Desenvolvido em um dia 19 ;)", SCREEN_W_PX / 5, SCREEN_H_PX - 400);
     drelk_text(page, testfont, "Coded By Tesmar", SCREEN_W_PX / 3, SCREEN_H_PX - 100);
 }

@@ -12,6 +12,7 @@
 #include <new>
 #include <vector>
 
+#include "dkversion.h"
 #include "drawing/camera.h"
 #include "drawing/drelkdraw.h"
 #include "editor/editor_modes.h"
@@ -451,7 +452,7 @@ bool editor_frame(BITMAP *page)
     }
 
     clear_to_color(page, makecol(255, 255, 255));
-    static const char *const title = "Drelk Editor 1.0 by Tesmar:";
+    static const char *const title = "Davovaz Editor " DK_VERSION " by Tesmar:";
     drelk_text(page, testfont, title, 5, 10);
     drelk_text(page, testfont, "Mode:", 5, 50);
     // the map's name follows the title

@@ -145,7 +145,7 @@ static int clamp(int v, int lo, int hi)
 // the map column under the pointer
 static int pointer_col()
 {
-    return terrain_col((double)mouse_x + CAMERA_POSITION);
+    return terrain_col((double)page_mouse_x() + CAMERA_POSITION);
 }
 
 static bool in_panel()
@@ -191,7 +191,7 @@ static void nmes_input(const EditKeys &k, int buttons)
         }
         ground_nme &slot = GROUND_NMES[SELECTED_GNME];
         copy_ground_nme(GROUND_NMES_DATABASE[SELECTED_GNME_TYPE], slot);
-        slot.position = (double)mouse_x + CAMERA_POSITION;
+        slot.position = (double)page_mouse_x() + CAMERA_POSITION;
     }
 }
 
@@ -206,7 +206,7 @@ static void waypoints_input(const EditKeys &k, int buttons)
     SELECTED_GNME = clamp(SELECTED_GNME, 0, MAX_GNMES - 1);
 
     if ((buttons & 1) && !in_panel())
-        GROUND_NMES[SELECTED_GNME].waypoints[SELECTED_WAYPOINT].px = (double)mouse_x + CAMERA_POSITION;
+        GROUND_NMES[SELECTED_GNME].waypoints[SELECTED_WAYPOINT].px = (double)page_mouse_x() + CAMERA_POSITION;
 }
 
 static void text_input(const EditKeys &k, int buttons)
@@ -223,8 +223,8 @@ static void text_input(const EditKeys &k, int buttons)
     if (buttons & 1)
     {
         t.active = true;
-        t.position = (double)mouse_x + CAMERA_POSITION;
-        t.py = mouse_y;
+        t.position = (double)page_mouse_x() + CAMERA_POSITION;
+        t.py = page_mouse_y();
     }
     // a press of the right button, not its holding, starts one text
     if ((buttons & 2) && !(last_buttons & 2))
@@ -246,17 +246,17 @@ static void mode_input(const EditKeys &k, int buttons)
     {
     case MODE_PIXEL:
         if (buttons & 1)
-            GROUND[pointer_col()] = (short)mouse_y;
+            GROUND[pointer_col()] = (short)page_mouse_y();
         if (buttons & 2)
-            CEIL[pointer_col()] = (short)mouse_y;
+            CEIL[pointer_col()] = (short)page_mouse_y();
         if (buttons & 3)
-            check_past_end(mouse_x);
+            check_past_end(page_mouse_x());
         break;
     case MODE_LINE:
         edOldX = edX;
         edOldY = edY;
-        edX = mouse_x;
-        edY = mouse_y;
+        edX = page_mouse_x();
+        edY = page_mouse_y();
         if (buttons & 1)
             do_line(nullptr, edOldX, edOldY, edX, edY, 0, GROUND_LINE);
         if (buttons & 2)
@@ -267,7 +267,7 @@ static void mode_input(const EditKeys &k, int buttons)
     case MODE_END:
         if (buttons & 1)
         {
-            LEVEL_ENDING = mouse_x + CAMERA_POSITION;
+            LEVEL_ENDING = page_mouse_x() + CAMERA_POSITION;
             if (LEVEL_ENDING > MAX_LEVEL_ENDING)
             {
                 LEVEL_ENDING = MAX_LEVEL_ENDING;
@@ -280,13 +280,13 @@ static void mode_input(const EditKeys &k, int buttons)
     case MODE_POSITIONS:
         if (buttons & 1)
         {
-            PLAYER_START[0] = (double)mouse_x + CAMERA_POSITION;
-            PLAYER_START[1] = mouse_y;
+            PLAYER_START[0] = (double)page_mouse_x() + CAMERA_POSITION;
+            PLAYER_START[1] = page_mouse_y();
         }
         if (buttons & 2)
         {
-            PLAYER_FINISH[0] = (double)mouse_x + CAMERA_POSITION;
-            PLAYER_FINISH[1] = mouse_y;
+            PLAYER_FINISH[0] = (double)page_mouse_x() + CAMERA_POSITION;
+            PLAYER_FINISH[1] = page_mouse_y();
         }
         break;
     case MODE_TEXT: text_input(k, buttons); break;

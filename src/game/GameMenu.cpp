@@ -143,7 +143,7 @@ static void main_page(BITMAP *bmp)
         perform_search_for_campaigns();
         menu_goto(MENU_CAMPAIGNS);
     }
-    if (drelk_button(bmp, left, (int)(SCREEN_H_PX * 0.8), "Exit Drelk"))
+    if (drelk_button(bmp, left, (int)(SCREEN_H_PX * 0.8), "Exit Davovaz"))
         menu_goto(MENU_LEAVE);
     if (drelk_button(bmp, right, (int)(SCREEN_H_PX * 0.8), "Random Radio"))
         radio_random_station();
@@ -279,13 +279,27 @@ static void clear_both_pages()
     clear_to_color(BACKBUFFER2, makecol(255, 255, 255));
 }
 
+// A key or a mouse button skips the titles; the modifiers alone do not
+// (Alt begins Alt+Enter, whose Enter the screen's switch takes), nor do
+// the keys the switch takes.  The key that skipped is no press on the menu
+// that follows, nor the mouse button a click on it (its buttons wait for
+// it to be let go, menu_goto).
 static bool title_skipped()
 {
-    return key[KEY_1] || INTRO_PLAYED || sys_close_requested;
+    if (INTRO_PLAYED || sys_close_requested)
+        return true;
+    bool skip = mouse_b != 0;
+    for (int k = 1; k < KEY_MODIFIERS; k++)
+        skip |= key[k] != 0;
+    if (!skip)
+        return false;
+    for (int k = 0; k < KEYSW_COUNT; k++)
+        keysw[k] |= key[k] != 0;
+    return true;
 }
 
 // Two title screens, each standing TITLE_SECONDS before it is wiped over by
-// the next.  Key 1 skips both.
+// the next.  Any key or click skips both.
 static void title_screens(const Shape logo[LOGO_SHAPES])
 {
     long until = title_clock() + TITLE_SECONDS;
@@ -365,6 +379,8 @@ void Main_Intro(int restart_mission)
     while (!key[KEY_2])
     {
         pace_frame();
+        if (page_pass_hook)
+            page_pass_hook();
         clear_both_pages();
         draw_title_texts(BACKBUFFER, TITLE_BANNER);
         draw_menu(BACKBUFFER2);

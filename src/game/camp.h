@@ -117,9 +117,10 @@ int wrapi(int value, int min, int max);
 // asks once a pass; the tests answer it themselves
 extern int (*briefing_key_waiting)(void);
 
-// called once a pass of the briefing, the debriefing and the title
-// screens, before they look at the keys: the tests press and let go of
-// keys there, and see what the pass before drew (null in the game)
+// called once a pass of the briefing, the debriefing, the title screens
+// and the menu between missions, before they look at the keys: the tests
+// press and let go of keys there, and see what the pass before drew (null
+// in the game)
 extern void (*page_pass_hook)(void);
 
 #endif

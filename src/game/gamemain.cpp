@@ -108,6 +108,11 @@ int screen_mode_driver(int screen_mode)
     }
 }
 
+bool screen_mode_full(int screen_mode)
+{
+    return screen_mode == 0 || screen_mode == 3 || screen_mode == 4;
+}
+
 // a refused screen: the library's reason, then ours, then leave at once
 static void screen_refused(int screen_mode)
 {
@@ -145,14 +150,14 @@ void init()
     if (!fault.empty())
         sys_say_once(fault);
     set_color_depth(8);
-    int driver = screen_mode_driver(screen_mode);
-    if (driver == -1 || set_gfx_mode(driver, SCREEN_W_PX, SCREEN_H_PX, 0, 0) != 0)
+    if (screen_mode_driver(screen_mode) == -1 || !screen_switch(screen_mode_full(screen_mode), WINDOW_SCALE))
         screen_refused(screen_mode);
     set_window_title("Davovaz");
     sys_watch_close_button();
 
     install_timer();
     install_keyboard();
+    screen_watch_keys(); // F11 and Alt+Enter, before anything reads a key
     install_mouse();
     menu_watch_mouse();
     alfont_init();

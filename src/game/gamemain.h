@@ -35,6 +35,12 @@ std::string mission_name(const std::string &given, const std::filesystem::path &
 // Allegro graphics driver of a screen mode 0..4; -1 for any other value
 int screen_mode_driver(int screen_mode);
 
+// whether a screen mode opens the full screen (0, 3 and 4) or a window (1
+// and 2).  The X server no longer changes its size for a program: every
+// full screen is the monitor's own, with the page scaled to fill it
+// (drawing/pageview.h), whatever driver the mode names.
+bool screen_mode_full(int screen_mode);
+
 void init();
 void deinit();
 

@@ -183,6 +183,19 @@ void af_render(ALFONT_FONT *f, af_size *set, FT_UInt index, af_glyph *g)
         g->x0 = g->y0 = g->x1 = g->y1 = 0;
 }
 
+// the plain mark a typographic one stands for, drawn where the face lacks
+// it (the game's font has no dashes or curly quotes): 0 for any other
+static uint32_t af_plain_mark(uint32_t c)
+{
+    if ((c >= 0x2010 && c <= 0x2015) || c == 0x2212)
+        return '-';
+    if (c == 0x2018 || c == 0x2019 || c == 0x201A || c == 0x2032)
+        return '\'';
+    if (c == 0x201C || c == 0x201D || c == 0x201E || c == 0x2033)
+        return '"';
+    return 0;
+}
+
 // the cached glyph of code point c in the current size of f
 const af_glyph *af_glyph_of(ALFONT_FONT *f, uint32_t c)
 {
@@ -206,6 +219,8 @@ const af_glyph *af_glyph_of(ALFONT_FONT *f, uint32_t c)
     if (it != set->high.end())
         return &it->second;
     FT_UInt index = FT_Get_Char_Index(f->face, c);
+    if (index == 0 && af_plain_mark(c))
+        return af_glyph_of(f, af_plain_mark(c));
     if (index == 0) {
         // unmapped code points share one entry so the map cannot grow past
         // the face's own character map

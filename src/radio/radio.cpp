@@ -40,13 +40,15 @@ bool RADIO_MUTED;
 void (*radio_message_hook)(const char *text);
 
 // one opening thread: its id, the stream layer's session it belongs to,
-// and its own copy of the address
+// and its own copy of the address, or the entry of the station list it
+// begins with (list >= 0)
 struct RadioOpening
 {
     SysThread *thread;
     uint32_t id;
     uint32_t session;
     char url[URL_CHARS];
+    int list;
 };
 
 // main thread only, like the ids
@@ -210,11 +212,18 @@ static void opening_done(uint32_t id)
     sys_unlock();
 }
 
-void OpenURL(void *arg)
+// what one station's opening came to
+enum OpenResult
 {
-    const char *url = (const char *)arg;
-    uint32_t me = radio_self;
+    OPEN_PLAYING,    // it plays (or has dropped already: the line says so)
+    OPEN_SUPERSEDED, // a switch or the shutdown took over: nothing more to do
+    OPEN_FAILED,     // it could be opened neither way
+};
 
+// steps 1 to 8 of an opening, on the thread of opening me; url stays valid
+// (an entry of URLS, or the opening's own copy)
+static OpenResult open_one(uint32_t me, const char *url)
+{
     // 1. the stream playing goes
     sys_lock();
     bool current = me != 0 && cthread == me;
@@ -223,7 +232,7 @@ void OpenURL(void *arg)
         chan = 0;
     sys_unlock();
     if (!current)
-        return;
+        return OPEN_SUPERSEDED;
     sys_stream_free(old);
 
     // 2 to 4. open it as an internet stream, else as Windows Media
@@ -238,13 +247,10 @@ void OpenURL(void *arg)
     if (!current)
     {
         sys_stream_free(h);
-        return;
+        return OPEN_SUPERSEDED;
     }
     if (!h)
-    {
-        opening_done(me);
-        return;
-    }
+        return OPEN_FAILED;
 
     // 5. buffering, shown every 50 ms, until more than 75 % is in; a
     // download that has ended, or one that takes too long, plays what it has
@@ -260,7 +266,7 @@ void OpenURL(void *arg)
         char text[32];
         snprintf(text, sizeof text, "buffering... %u%%", p);
         if (!radio_show(me, text))
-            return;
+            return OPEN_SUPERSEDED;
         if (sys_stream_file_position(h, SYS_FILEPOS_CONNECTED) != 1 ||
             sys_clock_ms() - started > RADIO_BUFFER_WAIT_MS)
             break;
@@ -272,12 +278,34 @@ void OpenURL(void *arg)
     char name[RADIO_NAME_CHARS];
     if (sys_stream_tags(h, SYS_TAG_ICY, tags, sizeof tags) && radio_name_from_tags(tags, name, sizeof name) &&
         !radio_show(me, name))
-        return;
+        return OPEN_SUPERSEDED;
 
     // 7, 8. play; the stream plays on by itself, and says so should it
     // drop for good
     sys_stream_set_lost(h, radio_lost, nullptr);
     sys_stream_play(h, false);
+    return OPEN_PLAYING;
+}
+
+void OpenURL(void *arg)
+{
+    uint32_t me = radio_self;
+    open_one(me, (const char *)arg);
+    opening_done(me);
+}
+
+// A station of the list, and when it cannot be opened the ones after it
+// in turn (the list read round from the end to its beginning), each once:
+// when none answers, the radio line says so.
+static void open_from_list(uint32_t me, int first)
+{
+    for (int i = 0; i < MAX_URL; i++)
+        if (open_one(me, URLS[(first + i) % MAX_URL]) != OPEN_FAILED)
+        {
+            opening_done(me);
+            return;
+        }
+    radio_show(me, RADIO_NONE_TEXT);
     opening_done(me);
 }
 
@@ -287,7 +315,10 @@ static void opening_body(void *arg)
     sys_thread_name("radio-open");
     radio_self = o->id;
     sys_stream_tie(o->session);
-    OpenURL(o->url);
+    if (o->list >= 0)
+        open_from_list(o->id, o->list);
+    else
+        OpenURL(o->url);
 }
 
 // joins the opening threads that have ended, without waiting for any;
@@ -304,8 +335,9 @@ static bool reap_openings()
     return idle;
 }
 
-// starts an opening thread on address; cthread holds its id before it runs
-static void open_station(const char *address)
+// starts an opening thread on address, or on the station list from its
+// entry list (list >= 0); cthread holds its id before it runs
+static void open_station(const char *address, int list = -1)
 {
     reap_openings();
     RadioOpening *o = nullptr;
@@ -322,6 +354,7 @@ static void open_station(const char *address)
     o->id = LAST_OPENING;
     o->session = sys_audio_session();
     copy_text(o->url, sizeof o->url, address);
+    o->list = list;
     sys_lock();
     cthread = o->id;
     sys_unlock();
@@ -360,16 +393,31 @@ static void stop_radio()
     sys_audio_free();
 }
 
+// an empty list: nothing to open, and the radio line says so at once
+static void no_station()
+{
+    sys_lock();
+    copy_text(RADIO_NAME, sizeof RADIO_NAME, RADIO_NONE_TEXT);
+    sys_unlock();
+}
+
 void radio_start()
 {
     const char *trace = getenv("DAVOVAZ_DEBUG_RADIO");
     RADIO_TRACE = trace && *trace && *trace != '0';
     start_output();
     if (MAX_URL > 0)
-        open_station(URLS[rand() % MAX_URL]);
+    {
+        int i = rand() % MAX_URL;
+        open_station(URLS[i], i);
+    }
+    else
+        no_station();
 }
 
-void radio_restart(const char *address)
+// a switch: the station asked for becomes RADIO_STATION, the radio
+// stops and starts again on it
+static void restart_on(const char *address, int list)
 {
     sys_lock();
     copy_text(RADIO_STATION, sizeof RADIO_STATION, address ? address : "");
@@ -377,12 +425,24 @@ void radio_restart(const char *address)
     stop_radio();
     start_output();
     if (address && *address)
-        open_station(address);
+        open_station(address, list);
+}
+
+void radio_restart(const char *address)
+{
+    restart_on(address, -1);
 }
 
 void radio_random_station()
 {
-    radio_restart(MAX_URL > 0 ? URLS[rand() % MAX_URL] : nullptr);
+    if (MAX_URL <= 0)
+    {
+        restart_on(nullptr, -1);
+        no_station();
+        return;
+    }
+    int i = rand() % MAX_URL;
+    restart_on(URLS[i], i);
 }
 
 void radio_toggle_mute()

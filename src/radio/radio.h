@@ -49,6 +49,10 @@ extern uint32_t chan;
 // stream layer tried it again three times)
 #define RADIO_LOST_TEXT "station lost"
 
+// the radio line when no station of the list can be opened (every one was
+// tried, or the list is empty)
+#define RADIO_NONE_TEXT "no station answers \xe2\x80\x94 see config.ini"
+
 // the address of the station asked for last, ended by a NUL
 extern char RADIO_STATION[URL_CHARS];
 
@@ -57,9 +61,12 @@ extern bool RADIO_MUTED;
 
 // Radio start-up: starts the audio output (RADIO_NO_OUTPUT_MESSAGE when it
 // cannot), sets the two stream settings and opens a station of the list
-// chosen at random (rand() % MAX_URL) on a thread of its own.  An empty list
-// opens nothing.  The game starts it once the sound effects are loaded
-// (Allegro's sound is then installed).
+// chosen at random (rand() % MAX_URL) on a thread of its own; when that
+// one cannot be opened, the stations after it are tried in turn, round the
+// list, each once, and when none answers the radio line says
+// RADIO_NONE_TEXT.  An empty list opens nothing and says so at once.  The
+// game starts it once the sound effects are loaded (Allegro's sound is
+// then installed).
 void radio_start();
 
 // Station switch: drops the station playing, abandons an opening still
@@ -67,8 +74,9 @@ void radio_start();
 // output and opens address on a new thread.  Returns at once.
 void radio_restart(const char *address);
 
-// the switch of "Random Radio": a station of the list chosen at random;
-// an empty list opens nothing
+// the switch of "Random Radio": a station of the list chosen at random,
+// then the others in turn, as at start-up; an empty list opens nothing and
+// says so
 void radio_random_station();
 
 // M in the menu: mutes the radio, or gives it its volume back

@@ -82,7 +82,8 @@ tenths() {
 }
 
 # start_xvfb [repeat]
-# starts Xvfb on a free display and exports DISPLAY.  Without "repeat" keys
+# starts Xvfb on a free display and exports DISPLAY; its screen is
+# XVFB_SCREEN (1280x1024x24 unless the test sets another).  Without "repeat" keys
 # do not repeat: a key held until its effect is seen is one press, however
 # long the game takes to see it.  With "repeat" a held key repeats as on a
 # player's desktop, at the X server's default rate (first repeat after
@@ -94,7 +95,7 @@ start_xvfb() {
     # -noreset: the server keeps going as it is when its last client leaves
     # (between two runs of the game there is often none) instead of starting
     # over
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset "${repeat[@]}" 3>"$fdfile" >"$WORK/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1280x1024x24}" -nolisten tcp -noreset "${repeat[@]}" 3>"$fdfile" >"$WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
     wait_for 30 test -s "$fdfile" || fail "Xvfb did not start: $(tail -3 "$WORK/xvfb.log")"
     DISPLAY_NUM=$(cat "$fdfile")
@@ -308,9 +309,16 @@ game_status_ok() {
 # - play: the hull gauge, a bar at row 50 from x 50 (while the aircraft lives)
 # - the debriefing: its prompt at the bottom centre on an otherwise white
 #   right half (the page wipes in from the right)
-# - the menu: both side edges of the "Exit Drelk" button and the radio label
+# - the menu: both side edges of the "Exit Davovaz" button and the radio label
 in_play() {
     look && [ "$(dark_in "$SHOT" 50 48 150 53)" -gt 60 ]
+}
+
+# play, also once the aircraft has come down: the two energy lines under
+# the hull gauge (a picture of the full screen takes long enough for an
+# aircraft that is not flown to reach the floor)
+playing() {
+    look && [ "$(dark_in "$SHOT" 48 82 230 122)" -ge 150 ]
 }
 
 debrief_seen() {
@@ -318,7 +326,7 @@ debrief_seen() {
 }
 
 menu_seen() {
-    look && [ "$(dark_in "$SHOT" 67 592 77 640)" -ge 60 ] && [ "$(dark_in "$SHOT" 333 592 343 640)" -ge 60 ] &&
+    look && [ "$(dark_in "$SHOT" 40 592 50 640)" -ge 60 ] && [ "$(dark_in "$SHOT" 360 592 370 640)" -ge 60 ] &&
         [ "$(dark_in "$SHOT" 10 718 80 745)" -ge 100 ]
 }
 
@@ -334,18 +342,67 @@ hold_until() {
 }
 
 # holds a mouse button on a point of the game's page until a check holds;
-# PAGE_X and PAGE_Y place the page inside GAME_WIN (a full screen larger
-# than the page shows it centred)
-PAGE_X=0 PAGE_Y=0
+# PAGE_X, PAGE_Y, PAGE_W and PAGE_H place the page inside GAME_WIN (the
+# full screen shows it scaled between bars, look_scaled)
+PAGE_X=0 PAGE_Y=0 PAGE_W=1024 PAGE_H=768
 click_until() {
     local x=$1 y=$2 secs=$3
     shift 3
-    xdotool mousemove --window "$GAME_WIN" $((x + PAGE_X)) $((y + PAGE_Y)) mousedown 1 ||
+    xdotool mousemove --window "$GAME_WIN" "$(screen_x "$x")" "$(screen_y "$y")" mousedown 1 ||
         fail "xdotool could not click"
     wait_for "$secs" "$@"
     local ok=$?
     xdotool mouseup 1
     return $ok
+}
+
+# the point of GAME_WIN in the middle of page pixel x (or row y), where
+# the game shows it
+screen_x() { echo $((PAGE_X + (2 * $1 + 1) * PAGE_W / 2048)); }
+screen_y() { echo $((PAGE_Y + (2 * $1 + 1) * PAGE_H / 1536)); }
+
+# look_scaled: the page in $SHOT on a 1920 x 1080 screen (XVFB_SCREEN
+# 1920x1080x24), window or full screen.  A 1024 x 768 window gives its own
+# picture; the full screen must show the page at 1440 x 1080 from (240, 0)
+# with nothing but black around it (PAGE_BOX is what it showed), and the
+# page is read out of it, each page pixel in the middle of where the game
+# shows it.  MODE says which.
+MODE="" PAGE_BOX=""
+look_scaled() {
+    game_running || return 1
+    shoot_scaled "$GAME_WIN" "$SHOT" || return 1
+    [ "$MODE" = window ] || [ "$WIN_SIZE $PAGE_BOX" = "1920 1080 240 0 1440 1080" ]
+}
+
+# shoot_scaled WINDOW FILE: the page a window shows, as 1024 x 768 grey
+# bytes in FILE, whatever the window's size: a 1024 x 768 window is the
+# page (MODE window); a larger one shows it scaled between black bars
+# (MODE full): PAGE_BOX is where the page stood in it, WIN_SIZE the
+# window's size, and PAGE_X, PAGE_Y, PAGE_W, PAGE_H place it for the clicks
+shoot_scaled() {
+    local w h
+    read -r w h < <(xdotool getwindowgeometry --shell "$1" 2>/dev/null | awk -F= '/WIDTH|HEIGHT/{printf "%s ", $2}')
+    [ -n "$w" ] && [ -n "$h" ] || return 1
+    WIN_SIZE="$w $h"
+    if [ "$w" = 1024 ] && [ "$h" = 768 ]; then
+        MODE=window PAGE_X=0 PAGE_Y=0 PAGE_W=1024 PAGE_H=768 PAGE_BOX="0 0 1024 768"
+        shoot "$1" "$2"
+        return
+    fi
+    rm -f "$WORK/full.gray" "$2"
+    import -display "$DISPLAY" -window "$1" -colorspace Gray -depth 8 "gray:$WORK/full.gray" 2>/dev/null || return 1
+    [ "$(stat -c %s "$WORK/full.gray")" = $((w * h)) ] || return 1
+    PAGE_BOX=$(python3 "$SHOT_PY" fullpage "$WORK/full.gray" "$w" "$h" "$2")
+    read -r PAGE_X PAGE_Y PAGE_W PAGE_H <<<"$PAGE_BOX"
+    MODE=full
+    [ "$PAGE_W" -gt 0 ] && [ -s "$2" ]
+}
+
+# in_mode MODE CHECK [ARGS...]: the screen is in MODE and the check holds
+in_mode() {
+    local want=$1
+    shift
+    look && [ "$MODE" = "$want" ] && "$@"
 }
 
 # from the title screens straight into play on the map in memory: 1 skips
@@ -358,7 +415,7 @@ enter_play() {
     key_up 1
 }
 
-# Escape ends play, Enter closes the debriefing, "Exit Drelk" leaves the
+# Escape ends play, Enter closes the debriefing, "Exit Davovaz" leaves the
 # game; LEFT_AFTER is how long the game took to go after the click (its
 # farewell)
 leave_game() {
@@ -370,7 +427,7 @@ leave_game() {
     key_up Return
     local start
     start=$(date +%s.%N)
-    click_until 204 614 30 game_gone || fail "the game did not leave within 30 s of Exit Drelk"
+    click_until 204 614 30 game_gone || fail "the game did not leave within 30 s of Exit Davovaz"
     LEFT_AFTER=$(echo "$(date +%s.%N) - $start" | bc)
     game_status_ok
 }

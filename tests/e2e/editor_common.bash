@@ -36,32 +36,26 @@ editor_page_found() {
     [ -n "$EDITOR_WIN" ]
 }
 
-# The window that shows the 1024 x 768 page, once it is on the screen.  In
-# a window it is the one named "Davovaz Editor"; on the full screen the X11
-# driver covers the screen with a window of its own and shows the page in
-# a child of it (centred when the screen is larger).
+# The window that shows the page, once it is on the screen: the one named
+# "Davovaz Editor", a 1024 x 768 window or, on the full screen, one of the
+# monitor's size that shows the page scaled (shoot_scaled of common.bash)
 page_window() {
-    local id
-    for id in $(xwininfo -root -tree 2>/dev/null | awk '/ 1024x768\+/ {print $1}'); do
-        if xwininfo -id "$id" 2>/dev/null | grep -q "Map State: IsViewable"; then
-            echo "$id"
-            return
-        fi
-    done
+    xdotool search --onlyvisible --name '^Davovaz Editor$' 2>/dev/null | head -n 1
 }
 
-# true when the X11 driver covers the whole screen (the full-screen mode)
+# true when the editor's window covers the whole screen (the full screen)
 full_screen_shown() {
-    local size
-    size=$(xwininfo -root 2>/dev/null | awk '/-geometry/ {sub(/\+.*/, "", $2); print $2}')
-    xwininfo -root -tree 2>/dev/null | grep -q " $size+0+0 "
+    local root win
+    root=$(xwininfo -root 2>/dev/null | awk '/-geometry/ {sub(/\+.*/, "", $2); print $2}')
+    win=$(xdotool getwindowgeometry --shell "$EDITOR_WIN" 2>/dev/null | awk -F= '/WIDTH/ {w = $2} /HEIGHT/ {h = $2} END {print w "x" h}')
+    [ "$win" = "$root" ]
 }
 
-# one screenshot of the editor and the command "$@ SHOT" on it; the
+# one screenshot of the editor's page and the command "$@ SHOT" on it; the
 # editor must still be running
 shot_passes() {
     kill -0 "$EDITOR_PID" 2>/dev/null || fail "the editor ended ($(tail -3 "$WORK/editor.out"))"
-    shoot "$EDITOR_WIN" "$WORK/poll.gray" && "$@" "$WORK/poll.gray"
+    shoot_scaled "$EDITOR_WIN" "$WORK/poll.gray" && "$@" "$WORK/poll.gray"
 }
 
 # waits (wait_for of common.bash) until shot_passes does; fails with
@@ -100,7 +94,7 @@ ink_under() {
     [ "$(dark_in "$shot" "$x0" "$y0" "$x1" "$y1")" -le "$limit" ]
 }
 
-# the header "Drelk Editor 1.0 by Tesmar:" and "Mode:" are on the screen
+# the header "Davovaz Editor 1.0.0 by Tesmar:" and "Mode:" are on the screen
 editor_shown() {
     ink_over 400 0 5 330 95 "$1"
 }
@@ -119,16 +113,17 @@ press() {
     xdotool keyup "$1"
 }
 
-# a drag with the button held along the points given as "x,y" pairs
+# a drag with the button held along the page points given as "x,y" pairs
+# (placed on the screen as the last screenshot found the page)
 drag() {
     local button=$1
     shift
     local first=$1
-    xdotool mousemove --window "$EDITOR_WIN" "${first%,*}" "${first#*,}"
+    xdotool mousemove --window "$EDITOR_WIN" "$(screen_x "${first%,*}")" "$(screen_y "${first#*,}")"
     sleep 0.1
     xdotool mousedown "$button"
     for p in "$@"; do
-        xdotool mousemove --window "$EDITOR_WIN" "${p%,*}" "${p#*,}"
+        xdotool mousemove --window "$EDITOR_WIN" "$(screen_x "${p%,*}")" "$(screen_y "${p#*,}")"
         sleep 0.05
     done
     sleep 0.1
@@ -205,11 +200,11 @@ let_go() {
     sleep 0.25
 }
 
-# the same with a mouse button at (x, y)
+# the same with a mouse button at page point (x, y)
 button_until() {
     local button=$1 x=$2 y=$3 message=$4
     shift 4
-    xdotool mousemove --window "$EDITOR_WIN" "$x" "$y"
+    xdotool mousemove --window "$EDITOR_WIN" "$(screen_x "$x")" "$(screen_y "$y")"
     sleep 0.05
     xdotool mousedown "$button"
     wait_shot "$message" "$@"

@@ -4,7 +4,11 @@
 # mode a click places a text event and the right button types its text,
 # shown as it is typed, with non-ASCII letters kept as UTF-8 and an emoji
 # (which the keyboard layer can only pass on as "^") left out, not stored
-# as "^"; Ctrl+Z and Ctrl+Y undo and redo the typing.
+# as "^"; Ctrl+Z and Ctrl+Y undo and redo the typing.  F11 takes the full
+# screen (the page scaled to 1280 x 960 between bars on this 1280 x 1024
+# screen), where the clicks land where the page shows them; Alt+Enter in
+# the middle of the typing goes back to the window and leaves the typing as
+# it was.
 set -u
 source "$(dirname "$0")/common.bash"
 source "$(dirname "$0")/editor_common.bash"
@@ -25,11 +29,21 @@ python3 "$SOURCE_DIR/tests/e2e/keymap.py" "ö😀" || fail "the keyboard map cou
 start_editor "$WORK/elsewhere" --window my.zkm
 skip_intro
 
+scaled_full() { full_screen_shown && [ "$PAGE_BOX" = "0 32 1280 960" ] && editor_shown "$1"; }
+key_until F11 "F11 did not give the full screen with the page at 1280x960" scaled_full
+echo "F11: the editor on the full screen, the page at $PAGE_BOX"
+
 key_until 5 "no text mode panel" ink_over 300 724 100 1004 400
 button_until 1 300 300 "no text event placed" ink_over 40 250 300 350 330
 button_until 3 300 300 "typing did not start" typing_shown
 wait_shot "the placed text was not emptied for typing" ink_under 5 250 300 350 330
-xdotool type --delay 60 "Höhle 7 😀ist tief"
+xdotool type --delay 60 "Höhle 7"
+wait_shot "the text does not show while typed" ink_over 30 300 298 360 330
+in_window() { ! full_screen_shown && [ "$MODE" = window ] && typing_shown "$1"; }
+xdotool keydown Alt_L
+key_until Return "Alt+Enter did not bring the window back with the typing" in_window
+xdotool keyup Alt_L
+xdotool type --delay 60 " 😀ist tief"
 wait_shot "the text does not show while typed" ink_over 60 340 298 390 330
 xdotool key Return
 wait_shot "the typing line stayed after Enter" ink_under 5 5 735 700 767
@@ -62,4 +76,4 @@ ctrl_then_save y "Höhle 7 ist tief" ink_over 60 340 298 390 330
 xdotool keydown Escape
 wait_editor_exit
 xdotool keyup Escape
-echo "text ok: my.zkm beside the start folder holds 'Höhle 7 ist tief', undone and redone"
+echo "text ok: my.zkm beside the start folder holds 'Höhle 7 ist tief' (typed across Alt+Enter), undone and redone"

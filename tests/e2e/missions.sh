@@ -5,7 +5,7 @@
 # goes on from mission 0 to mission 1, Enter held on the debriefing all
 # through the next briefing without skipping it; a death with an objective
 # left ("MISSION FAILED!", then the same briefing again), that briefing left
-# with Escape for the menu; and "Exit Drelk", which ends the game with
+# with Escape for the menu; and "Exit Davovaz", which ends the game with
 # status 0.
 #
 # A briefing answers only a key pressed once it is fully shown, so each
@@ -174,10 +174,10 @@ wait_for 30 failure_page || fail "no MISSION FAILED! page after the crash (rows 
 key_up Escape
 hold_until Return 30 briefing_shown 000001 || fail "the fall's briefing did not come back (rows $ROWS)"
 
-# the retry's briefing left with Escape: the menu, then Exit Drelk
+# the retry's briefing left with Escape: the menu, then Exit Davovaz
 hold_until Escape 30 menu_seen || fail "no menu after Escape on the briefing"
 start=${EPOCHREALTIME/./}
-click_until 204 614 30 game_gone || fail "the game did not leave within 30 s of Exit Drelk"
+click_until 204 614 30 game_gone || fail "the game did not leave within 30 s of Exit Davovaz"
 LEFT_AFTER=$(tenths $(((${EPOCHREALTIME/./} - start) / 100000)))
 game_status_ok
 echo "missions ok: logo, menu, a won mission, a two-mission campaign (Enter held through a briefing), a failed mission retried, its briefing left for the menu, left after $LEFT_AFTER s"

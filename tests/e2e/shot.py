@@ -13,6 +13,12 @@
 #                                         under it in rows Y1+1..DEEP
 #   shot.py page FILE W H            bounding box of the pixels that are not
 #                                    black: x y width height (0 0 0 0 without any)
+#   shot.py unscale FILE W H X Y PW PH OUT
+#                                    the 1024 x 768 page shown scaled at X Y in
+#                                    PW x PH, written to OUT: each page pixel read
+#                                    at the middle of where the game shows it
+#   shot.py fullpage FILE W H OUT    the page's box as "page" finds it, and the
+#                                    page read out of it to OUT as "unscale" does
 import sys
 
 DARK = bytes(1 if v < 128 else 0 for v in range(256))
@@ -45,6 +51,29 @@ def dark_count(data, w, x0, y0, x1, y1):
     return sum(row.translate(DARK).count(1) for row in rows(data, w, x0, y0, x1, y1))
 
 
+def page_box(d, w, h):
+    xs, ys = [], []
+    for y in range(h):
+        row = d[y * w:(y + 1) * w].translate(LIT)
+        first = row.find(1)
+        if first >= 0:
+            ys.append(y)
+            xs += [first, row.rfind(1)]
+    if not ys:
+        return 0, 0, 0, 0
+    return min(xs), ys[0], max(xs) - min(xs) + 1, ys[-1] - ys[0] + 1
+
+
+def unscale(d, w, box, out_path):
+    x, y, pw, ph = box
+    cols = [x + (2 * c + 1) * pw // 2048 for c in range(1024)]
+    out = bytearray()
+    for r in range(768):
+        at = (y + (2 * r + 1) * ph // 1536) * w
+        out += bytes(d[at + c] for c in cols)
+    open(out_path, 'wb').write(out)
+
+
 def ints(args):
     return [int(v) for v in args]
 
@@ -59,22 +88,21 @@ def main(argv):
 
     w, h = ints(argv[3:5])
     d = load(argv[2], w, h)
+    if cmd == 'unscale':
+        unscale(d, w, ints(argv[5:9]), argv[9])
+        return 'ok'
+    if cmd == 'fullpage':
+        box = page_box(d, w, h)
+        if box[2] and box[3]:
+            unscale(d, w, box, argv[5])
+        return '%d %d %d %d' % box
     if cmd == 'stats':
         return '%.4f' % (d.translate(WHITE).count(1) / float(w * h))
     if cmd == 'band':
         y0, y1 = ints(argv[5:7])
         return sum(dark_cols(d, w, 0, y0, w - 1, y1))
     if cmd == 'page':
-        xs, ys = [], []
-        for y in range(h):
-            row = d[y * w:(y + 1) * w].translate(LIT)
-            first = row.find(1)
-            if first >= 0:
-                ys.append(y)
-                xs += [first, row.rfind(1)]
-        if not ys:
-            return '0 0 0 0'
-        return '%d %d %d %d' % (min(xs), ys[0], max(xs) - min(xs) + 1, ys[-1] - ys[0] + 1)
+        return '%d %d %d %d' % page_box(d, w, h)
 
     x0, y0, x1, y1 = ints(argv[5:9])
     if cmd == 'count':

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The game opens a 1024 x 768 window; flown without a mission it shows the
 # flat cave as trembling pencil lines on white, and once play is left
-# "Exit Drelk" ends it with status 0 about 2.5 s later.
+# "Exit Davovaz" ends it with status 0 about 2.5 s later.
 set -u
 source "$(dirname "$0")/common.bash"
 
@@ -40,9 +40,9 @@ floor_moved() {
 }
 wait_for 20 floor_moved || fail "floor did not change between frames ($changed pixels)"
 
-# Escape, Enter, then "Exit Drelk": about 2.5 s of farewell
+# Escape, Enter, then "Exit Davovaz": about 2.5 s of farewell
 leave_game
 took=$LEFT_AFTER
 python3 -c "import sys; t=float('$took'); sys.exit(0 if 2.3 <= t <= 5.0 else 1)" \
-    || fail "game took $took s to leave after Exit Drelk"
+    || fail "game took $took s to leave after Exit Davovaz"
 echo "window ok: white $white, floor $floor columns, $changed pixels changed, left after $took s"

@@ -407,17 +407,39 @@ TEST_F(Radio, AnMmsStationOpensThroughTheWindowsMediaFallback)
         << state();
 }
 
-// A station that cannot be opened is dropped silently: the text stays.
-TEST_F(Radio, AStationThatDoesNotOpenLeavesTheTextAlone)
+// When no station of the list can be opened, each is tried and the radio
+// line says so (no message box): at start-up and on "Random Radio".
+TEST_F(Radio, WhenNoStationOfTheListAnswersTheLineSaysSo)
 {
-    copy_list({st.faults + "/404"});
-    sys_lock();
-    strcpy(RADIO_NAME, "as it was");
-    sys_unlock();
+    copy_list({st.faults + "/404", "http://127.0.0.1:9/none"});
+    for (void (*start)() : {radio_start, radio_random_station})
+    {
+        int before = st.requests("/404");
+        sys_lock();
+        strcpy(RADIO_NAME, "as it was");
+        sys_unlock();
+        start();
+        ASSERT_TRUE(dk_wait([] { return locked(cthread) == 0; }, 20000)) << state();
+        EXPECT_EQ(shown(), "no station answers \xe2\x80\x94 see config.ini");
+        EXPECT_GT(st.requests("/404"), before);
+        EXPECT_EQ(locked(chan), 0u);
+    }
+    EXPECT_TRUE(messages().empty());
+}
+
+// A station of the list that cannot be opened gives way to the next one.
+TEST_F(Radio, AStationThatDoesNotOpenGivesWayToTheNext)
+{
+    copy_list({st.faults + "/404", mp3});
+    // a seed whose first draw picks the station that does not open
+    unsigned seed = 1;
+    for (srand(seed); rand() % 2 != 0; srand(++seed))
+        ;
+    srand(seed);
+    int before = st.requests("/404");
     radio_start();
-    ASSERT_TRUE(dk_wait([] { return locked(cthread) == 0; }, 10000));
-    EXPECT_EQ(shown(), "as it was");
-    EXPECT_EQ(locked(chan), 0u);
+    ASSERT_TRUE(dk_wait([] { return playing("Pencil Test FM", 440); }, 20000)) << state();
+    EXPECT_GT(st.requests("/404"), before);
     EXPECT_TRUE(messages().empty());
 }
 
@@ -484,12 +506,17 @@ TEST_F(Radio, MuteSilencesTheRadioAndUnmuteBringsItBack)
     EXPECT_TRUE(dk_wait([] { return dk_hears(660); }, 5000));
 }
 
-TEST_F(Radio, AnEmptyListOpensNothing)
+TEST_F(Radio, AnEmptyListOpensNothingAndSaysSo)
 {
     MAX_URL = 0;
     radio_start();
     EXPECT_EQ(locked(cthread), 0u);
+    EXPECT_EQ(shown(), "no station answers \xe2\x80\x94 see config.ini");
+    sys_lock();
+    RADIO_NAME[0] = 0;
+    sys_unlock();
     radio_random_station();
+    EXPECT_EQ(shown(), "no station answers \xe2\x80\x94 see config.ini");
     EXPECT_EQ(locked(cthread), 0u);
     EXPECT_STREQ(RADIO_STATION, "");
     EXPECT_TRUE(messages().empty());
