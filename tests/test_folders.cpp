@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game/gamemain.h"
+#include "maps/cavedata.h"
 #include "platform/dkfile.h"
 #include "platform/sys.h"
 #include "platform/sysfolders.h"
@@ -309,6 +310,46 @@ TEST(InstalledData, NothingIsWrittenInsideIt)
     EXPECT_EQ(dk_write_replace("written/data/map.zkm", "new", 3, &why), 0) << why;
     EXPECT_EQ(fs::file_size("written/data/map.zkm"), 3u);
     fs::remove_all("written");
+}
+
+// The default map: the data folder's map.zkm in a source tree; for an
+// installed data folder the user's copy, which the editor makes from the
+// shipped map the first time and the game flies once it is there.
+TEST(InstalledData, TheDefaultMapIsTheUsersCopy)
+{
+    fs::remove_all("defaultmap");
+    dk_write_file("defaultmap/data/map.zkm", "shipped map");
+    DataFolder keep;
+    std::string why;
+
+    keep.set("defaultmap/data", false); // a source tree: its own map, no copy
+    Env data("XDG_DATA_HOME", fs::absolute("defaultmap/user").c_str());
+    EXPECT_EQ(default_map_path(), "map.zkm");
+    EXPECT_EQ(editor_default_map(&why), "map.zkm");
+    EXPECT_EQ(why, "");
+    EXPECT_FALSE(fs::exists("defaultmap/user"));
+
+    keep.set("defaultmap/data", true);
+    const std::string mine = fs::absolute("defaultmap/user/davovaz/map.zkm");
+    EXPECT_EQ(default_map_path(), "map.zkm"); // no copy of the user's yet
+    EXPECT_EQ(editor_default_map(&why), mine);
+    EXPECT_EQ(why, "");
+    EXPECT_EQ(dk_read_text(mine), "shipped map");
+    EXPECT_EQ(default_map_path(), mine);
+
+    // the user's own edits are never overwritten by the shipped map
+    dk_write_file(mine, "my edits");
+    EXPECT_EQ(editor_default_map(&why), mine);
+    EXPECT_EQ(dk_read_text(mine), "my edits");
+
+    // no folder of the user's can be made (a file stands in its way): said,
+    // and still the user's path, never the data folder's
+    dk_write_file("defaultmap/blocked", "a file");
+    Env blocked("XDG_DATA_HOME", fs::absolute("defaultmap/blocked").c_str());
+    EXPECT_EQ(editor_default_map(&why), fs::absolute("defaultmap/blocked/davovaz/map.zkm").string());
+    EXPECT_NE(why.find("cannot copy the shipped map to"), std::string::npos) << why;
+    EXPECT_EQ(default_map_path(), "map.zkm");
+    fs::remove_all("defaultmap");
 }
 
 } // namespace

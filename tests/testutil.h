@@ -162,4 +162,19 @@ inline void dk_write_file(const std::string &path, const std::string &text)
     std::fclose(f);
 }
 
+// the whole of a file as text; "" when it cannot be read
+inline std::string dk_read_text(const std::string &path)
+{
+    std::string text;
+    FILE *f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return text;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+        text.append(buf, n);
+    std::fclose(f);
+    return text;
+}
+
 #endif

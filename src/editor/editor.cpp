@@ -4,8 +4,10 @@
 //     editor [--window] [PATH]
 //     editor --version
 //
-// edits the map file PATH ("map.zkm" of the data folder when none is
-// given).  The editor asks for the full screen and takes a window when
+// edits the map file PATH.  Without one it edits the default map: "map.zkm"
+// of the data folder, or, when the data folder is an installed one (never
+// written), the user's own copy in $XDG_DATA_HOME/davovaz, made from the
+// shipped map the first time; the header names the file edited.  The editor asks for the full screen and takes a window when
 // that is refused; --window asks for the window at once.
 #include <allegro.h>
 
@@ -27,6 +29,7 @@
 #include "platform/alfont.h"
 #include "platform/sys.h"
 #include "platform/sysclock.h"
+#include "platform/sysfolders.h"
 #include "tevent.h"
 #include "wiredata/wiredata.h"
 
@@ -46,6 +49,7 @@ START-UP AND SHUTDOWN
 struct EditorArgs
 {
     bool window = false;
+    bool named = false;            // a path was given
     std::string path = "map.zkm";  // where the map is read and written
     std::string shown = "map.zkm"; // as the user named it
 };
@@ -61,7 +65,7 @@ static void usage_exit(const char *why)
 static EditorArgs read_args(int argc, char **argv)
 {
     EditorArgs a;
-    bool named = false;
+    bool &named = a.named;
     for (int i = 1; i < argc; i++)
     {
         std::string arg = argv[i];
@@ -224,7 +228,15 @@ int main(int argc, char **argv)
 {
     EditorArgs args = read_args(argc, argv);
     find_data();
+    std::string copy_fault;
+    if (!args.named)
+    {
+        args.path = editor_default_map(&copy_fault);
+        args.shown = args.path == DEFAULT_MAP ? args.path : sys_home_short(args.path);
+    }
     init(args.window);
+    if (!copy_fault.empty())
+        sys_say_once(copy_fault);
 
     create_pages();
     BITMAP *edit = BACKBUFFER;

@@ -47,7 +47,22 @@ void CEIL_LINE(BITMAP *page, int x, int y, int d);
 // map files
 void save_map();
 void load_map(const std::string &path);
-void load_map();
+void load_map(); // the default map (default_map_path)
+
+// The default map, the cave behind the menu and key 2's flight: "map.zkm"
+// of the data folder, which the editor edits in a source tree.  An
+// installed data folder is never written, so there the editor edits the
+// user's own copy ($XDG_DATA_HOME/davovaz/map.zkm) and the game flies that
+// one when it is there.
+#define DEFAULT_MAP "map.zkm"
+std::string default_map_path();
+
+// The map the editor works on when it is given none: the data folder's
+// "map.zkm", or for an installed data folder the user's copy, made from
+// the shipped map the first time (its folder made as needed).  A copy that
+// cannot be made is said in why (empty otherwise); the user's path is
+// still given, so that a save tries there and never in the data folder.
+std::string editor_default_map(std::string *why);
 
 // The map image: level end, terrain, enemy records, start and goal, text
 // event records, little-endian, no padding.  "map.zkm" is the image as one

@@ -19,6 +19,8 @@
 #include "maps/zpipe.h"
 #include "nmes.h"
 #include "platform/dkfile.h"
+#include "platform/sys.h"
+#include "platform/sysfolders.h"
 #include "tevent.h"
 #include "wiredata/wiredata.h"
 #include "world.h"
@@ -505,5 +507,41 @@ void load_map(const std::string &path)
 
 void load_map()
 {
-    load_map("map.zkm");
+    load_map(default_map_path());
+}
+
+static std::string user_default_map()
+{
+    std::string folder = sys_data_folder();
+    return folder.empty() ? "" : folder + "/" DEFAULT_MAP;
+}
+
+std::string default_map_path()
+{
+    if (!DATA_INSTALLED)
+        return DEFAULT_MAP;
+    std::string mine = user_default_map();
+    return !mine.empty() && dk_is_file(mine) ? mine : DEFAULT_MAP;
+}
+
+std::string editor_default_map(std::string *why)
+{
+    why->clear();
+    if (!DATA_INSTALLED)
+        return DEFAULT_MAP;
+    std::string mine = user_default_map();
+    if (mine.empty())
+    {
+        *why = "no home folder is known, so there is no folder of your own to keep the map in";
+        return DEFAULT_MAP; // a save there is refused: the data folder is installed
+    }
+    if (dk_is_file(mine))
+        return mine;
+    std::vector<unsigned char> shipped;
+    std::string reason;
+    if (dk_read_file(std::string(DATA_FOLDER) + "/" DEFAULT_MAP, shipped, MAP_FILE_MAX, &reason) != 0 ||
+        sys_make_folders(sys_data_folder(), &reason) != 0 ||
+        dk_write_replace(mine, shipped.data(), shipped.size(), &reason) != 0)
+        *why = "cannot copy the shipped map to " + sys_home_short(mine) + ": " + reason;
+    return mine;
 }

@@ -88,17 +88,25 @@ static bool holds_data(const std::string &folder, const char *marker)
     return dk_is_file(path);
 }
 
+// the data folders an install puts beside a program in the folder
+// programs: games/ beside share/games/davovaz/ under /usr, bin/ beside
+// share/davovaz/ under any other prefix (cmake/layout.cmake)
+static void add_beside_program(const std::string &programs, std::vector<std::string> &places)
+{
+    if (programs.empty())
+        return;
+#ifdef DK_INSTALL_DATA_REL_DEBIAN
+    places.push_back(programs + "/" DK_INSTALL_DATA_REL_DEBIAN);
+#endif
+#ifdef DK_INSTALL_DATA_REL
+    places.push_back(programs + "/" DK_INSTALL_DATA_REL);
+#endif
+}
+
 bool sys_installed_folder(const std::string &folder, const std::string &programs)
 {
     std::vector<std::string> installs;
-#ifdef DK_INSTALL_DATA_REL_DEBIAN
-    if (!programs.empty())
-        installs.push_back(programs + "/" DK_INSTALL_DATA_REL_DEBIAN);
-#endif
-#ifdef DK_INSTALL_DATA_REL
-    if (!programs.empty())
-        installs.push_back(programs + "/" DK_INSTALL_DATA_REL);
-#endif
+    add_beside_program(programs, installs);
 #ifdef DK_INSTALL_DATA_DIR
     installs.push_back(DK_INSTALL_DATA_DIR);
 #endif
@@ -166,14 +174,7 @@ int sys_find_data(const char *marker, char *why, int size)
     // bin/ beside share/davovaz/ under any other prefix.  A program in its
     // build folder has none there and takes the source tree it was built
     // from.
-#ifdef DK_INSTALL_DATA_REL_DEBIAN
-    if (!exe.empty())
-        places.push_back(exe + "/" DK_INSTALL_DATA_REL_DEBIAN);
-#endif
-#ifdef DK_INSTALL_DATA_REL
-    if (!exe.empty())
-        places.push_back(exe + "/" DK_INSTALL_DATA_REL);
-#endif
+    add_beside_program(exe, places);
 #ifdef DK_BUILD_DATA_DIR
     places.push_back(DK_BUILD_DATA_DIR);
 #endif

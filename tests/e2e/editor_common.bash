@@ -7,12 +7,13 @@
 
 EDITOR_DEADLINE=${EDITOR_DEADLINE:-40} # seconds any one wait may take
 
-# starts the editor in FOLDER with the given arguments and waits for its
-# window; EDITOR_PID and EDITOR_WIN are set
+# starts the editor (EDITOR_PROGRAM, the build's editor unless set) in
+# FOLDER with the given arguments and waits for its window; EDITOR_PID and
+# EDITOR_WIN are set
 start_editor() {
     local folder=$1
     shift
-    (cd "$folder" && exec "$BUILD_DIR/editor" "$@") >"$WORK/editor.out" 2>&1 &
+    (cd "$folder" && exec "${EDITOR_PROGRAM:-$BUILD_DIR/editor}" "$@") >"$WORK/editor.out" 2>&1 &
     EDITOR_PID=$!
     GAME_PID=$EDITOR_PID # common.bash's clean-up ends it if the test fails
     EDITOR_WIN=""
