@@ -10,6 +10,7 @@
 
 #include "drawing/pageview.h"
 #include "game/GameMenu.h"
+#include "platform/sysscreen.h"
 #include "testutil.h"
 
 namespace {
@@ -55,6 +56,27 @@ TEST(PageView, FullScreenFillsTheHeightBelowTwiceAndTakesWholeFactorsAbove)
         EXPECT_EQ(v.x, c.x) << at;
         EXPECT_EQ(v.y, c.y) << at;
     }
+}
+
+// The full screen opens on the monitor the window stands on: the one that
+// holds the window's middle, or the nearest when the middle falls in a gap
+// between monitors or off the desktop.  Two monitors side by side (a
+// 1920 x 1080 one, then a 2560 x 1440 one) and a third below the first.
+TEST(PageView, TheFullScreenTakesTheMonitorTheWindowStandsOn)
+{
+    const SysMonitor heads[] = {{0, 0, 1920, 1080}, {1920, 0, 2560, 1440}, {0, 1200, 1024, 768}};
+    struct Case { int px, py, want; };
+    const Case cases[] = {
+        {960, 540, 0},   {1919, 1079, 0}, {1920, 0, 1},     {4479, 1439, 1}, // inside, edges
+        {500, 1300, 2},  {1023, 1967, 2},                                     // the one below
+        {500, 1130, 0},  {500, 1160, 2},                                      // the gap between 0 and 2
+        {1100, 1300, 2}, {1500, 1300, 0}, {2000, 1500, 1},                    // the nearest edge
+        {-300, 100, 0},  {9000, 100, 1},  {100, 5000, 2},                     // off the desktop
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(sys_monitor_holding(heads, 3, c.px, c.py), c.want) << c.px << "," << c.py;
+    EXPECT_EQ(sys_monitor_holding(heads, 0, 0, 0), -1);
+    EXPECT_EQ(sys_monitor_holding(heads, 1, 5000, 5000), 0);
 }
 
 TEST(PageView, AWindowTakesTheFactorAskedUpToWhatFits)
