@@ -311,15 +311,37 @@ TEST_F(Camp, ScanListsOnlyFoldersItCanOpen)
     EXPECT_STREQ(CAMPAIGNS[0], "war");
 }
 
+// The hundred-and-first folder stops the scan, and the player is told
+// (without a display the message box writes its text to stdout)
 TEST_F(Camp, TheHundredAndFirstFolderStopsTheScan)
 {
     for (int i = 0; i < 101; i++)
+    {
         fs::create_directories("Maps/m" + std::to_string(i));
+        fs::create_directories("Campaigns/c" + std::to_string(i));
+    }
+    testing::internal::CaptureStdout();
     perform_search_for_maps();
+    std::string said = testing::internal::GetCapturedStdout();
     EXPECT_EQ(MAPSNB, 100);
+    EXPECT_NE(said.find("MAP OVERLOAD!!!"), std::string::npos) << said;
     // the names kept are 100 different folders
     std::set<std::string> seen(MAPS, MAPS + MAPSNB);
     EXPECT_EQ(seen.size(), 100u);
+
+    testing::internal::CaptureStdout();
+    perform_search_for_campaigns();
+    said = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(CAMPAIGNSNB, 100);
+    EXPECT_NE(said.find("CAMPAIGN OVERLOAD!!!"), std::string::npos) << said;
+
+    // a hundred exactly: nothing to say
+    fs::remove_all("Maps/m100");
+    testing::internal::CaptureStdout();
+    perform_search_for_maps();
+    said = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(MAPSNB, 100);
+    EXPECT_EQ(said.find("OVERLOAD"), std::string::npos) << said;
 }
 
 TEST_F(Camp, CampaignCountLines)
