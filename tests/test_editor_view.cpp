@@ -404,8 +404,13 @@ TEST_F(EditorView, ThePointersLineSaysWhereAndWhat)
     // drawn under the header, with "F1: keys" at its right
     mouse_x = 234;
     frame();
-    EXPECT_GT(dk_count_not(BACKBUFFER, dk_white(), 0, 96, 400, 118), 150);
-    EXPECT_GT(dk_count_not(BACKBUFFER, dk_white(), 920, 22, 1015, 45), 60);
+    EXPECT_GT(dk_count_not(BACKBUFFER, dk_white(), 0, 96, 400, 117), 150);
+    EXPECT_EQ(dk_count_not(BACKBUFFER, dk_white(), 0, 118, 400, 140), 0);
+    EXPECT_GT(dk_count_not(BACKBUFFER, dk_white(), 920, 62, 1015, 85), 60);
+    // the mode's state on a line of its own
+    SELECTED_MODE = MODE_POSITIONS;
+    frame();
+    EXPECT_GT(dk_count_not(BACKBUFFER, dk_white(), 0, 118, 400, 140), 150);
 }
 
 TEST_F(EditorView, TheKeyPageListsTheModesKeys)
@@ -450,6 +455,27 @@ TEST_F(EditorView, TheKeyPageListsTheModesKeys)
     mouse(400, 300, 0);
     EXPECT_FALSE(VIEW.help);
     EXPECT_EQ(GROUND[400], FLAT_GROUND_ROW);
+}
+
+// F2: faint lines at every hundredth map column and page row, under the map
+TEST_F(EditorView, F2ShowsTheGridAlongTheMap)
+{
+    CAMERA_POSITION = 1050;
+    frame();
+    EXPECT_EQ(getpixel(BACKBUFFER, 50, 250), dk_white());
+    EXPECT_EQ(getpixel(BACKBUFFER, 20, 300), dk_white());
+    tap(KEY_F2);
+    ASSERT_TRUE(VIEW.grid);
+    // columns 1100, 1200, ... stand at 50, 150, ...; rows 200, 300, ...
+    for (int x : {50, 150, 950})
+        EXPECT_NE(getpixel(BACKBUFFER, x, 250), dk_white()) << x;
+    for (int x : {49, 51, 100, 1000})
+        EXPECT_EQ(getpixel(BACKBUFFER, x, 250), dk_white()) << x;
+    for (int y : {200, 300, 500})
+        EXPECT_NE(getpixel(BACKBUFFER, 420, y), dk_white()) << y;
+    EXPECT_EQ(getpixel(BACKBUFFER, 420, 250), dk_white());
+    tap(KEY_F2);
+    EXPECT_EQ(getpixel(BACKBUFFER, 50, 250), dk_white());
 }
 
 /*

@@ -29,6 +29,8 @@ long MINIMAP_REDRAWS;
 #define VIEW_LAST DEFAULT_LEVEL_ENDING // the drawing keeps the view's left edge within 0 .. this
 #define END_AT (SCREEN_W_PX * 3 / 4)   // End shows the map's end this far into the page
 #define INFO_Y 96                      // the pointer's line, under the header
+#define INFO_STEP 22                   // ... and the mode's state under that
+#define STATE_MARK "  |  "             // between the two in view_pointer_line
 #define NAME_BYTES 32                  // of a type name in the pointer's line
 #define HELP_X0 40
 #define HELP_X1 (SCREEN_W_PX - 40)
@@ -327,7 +329,7 @@ std::string view_pointer_line()
     char text[128];
     std::snprintf(text, sizeof text, "x %d  y %d  ground %d  ceiling %d", x, page_mouse_y(), GROUND[col], CEIL[col]);
     std::string state = mode_state();
-    return state.empty() ? std::string(text) : std::string(text) + "  |  " + state;
+    return state.empty() ? std::string(text) : std::string(text) + STATE_MARK + state;
 }
 
 /*
@@ -349,7 +351,7 @@ void view_draw_grid(BITMAP *page)
     {
         vline(page, x - CAMERA_POSITION, 0, SCREEN_H_PX - 1, faint);
         if (x % (5 * GRID_STEP) == 0)
-            alfont_textout_ex(page, DKFONTSM, std::to_string(x).c_str(), x - CAMERA_POSITION + 3, 122, label, -1);
+            alfont_textout_ex(page, DKFONTSM, std::to_string(x).c_str(), x - CAMERA_POSITION + 3, 146, label, -1);
     }
     for (int y = GRID_STEP; y < SCREEN_H_PX; y += GRID_STEP)
     {
@@ -358,23 +360,34 @@ void view_draw_grid(BITMAP *page)
     }
 }
 
-void view_draw(BITMAP *page)
+// a line of the small font, cut short of room pixels
+static void fitted_line(BITMAP *page, std::string line, int room, int y)
 {
-    static const char *const keys_note = "F1: keys";
-    drelk_text(page, DKFONTSM, keys_note, SCREEN_W_PX - 12 - alfont_text_length(DKFONTSM, keys_note), 22);
-
-    // the pointer's line, cut short of the panel of the modes that have one
-    std::string line = view_pointer_line();
-    int room = SELECTED_MODE == MODE_NMES || SELECTED_MODE == MODE_WAYPOINTS || SELECTED_MODE == MODE_TEXT
-                   ? PANEL_X0 - 15
-                   : SCREEN_W_PX - 15;
     while (line.size() > 1 && alfont_text_length(DKFONTSM, line.c_str()) > room)
     {
         line.pop_back();
         while (!line.empty() && ((unsigned char)line.back() & 0xC0) == 0x80)
             line.pop_back();
     }
-    drelk_text(page, DKFONTSM, line.c_str(), 5, INFO_Y);
+    drelk_text(page, DKFONTSM, line.c_str(), 5, y);
+}
+
+void view_draw(BITMAP *page)
+{
+    // at the right of the mode's line: the map's name fills the title's
+    static const char *const keys_note = "F1: keys";
+    drelk_text(page, DKFONTSM, keys_note, SCREEN_W_PX - 12 - alfont_text_length(DKFONTSM, keys_note), 62);
+
+    // where the pointer is, then the mode's state under it, both short of
+    // the panel of the modes that have one
+    std::string line = view_pointer_line();
+    int room = SELECTED_MODE == MODE_NMES || SELECTED_MODE == MODE_WAYPOINTS || SELECTED_MODE == MODE_TEXT
+                   ? PANEL_X0 - 15
+                   : SCREEN_W_PX - 15;
+    size_t bar = line.find(STATE_MARK);
+    fitted_line(page, line.substr(0, bar), room, INFO_Y);
+    if (bar != std::string::npos)
+        fitted_line(page, line.substr(bar + std::strlen(STATE_MARK)), room, INFO_Y + INFO_STEP);
 
     if (VIEW.minimap)
         minimap_draw(page);

@@ -68,14 +68,15 @@ int view_page_bottom();
 
 // the grid, drawn under the terrain
 void view_draw_grid(BITMAP *page);
-// "F1: keys" in the header, the line of where the pointer is, and the
-// strip when shown
+// "F1: keys" at the right of the mode's line, under the header the line of
+// where the pointer is and the line of the mode's state, and the strip
+// when shown
 void view_draw(BITMAP *page);
 // the key page, over everything but the question
 void view_draw_help(BITMAP *page);
 
-// the line of where the pointer is: its map x and row, the ground and
-// ceiling rows of its column, and the state of the mode
+// where the pointer is: its map x and row, the ground and ceiling rows of
+// its column, then after "  |  " the state of the mode, if it has one
 std::string view_pointer_line();
 
 // every key and mouse action of a mode, one line each, as the key page
