@@ -245,6 +245,17 @@ TEST_F(EditorView, TheWheelPans)
         frame();
         EXPECT_EQ(CAMERA_POSITION, c.camera) << c.notches;
     }
+    // turned while a question is open: nothing, then or after
+    CAMERA_POSITION = 5000;
+    EDITOR_ASKING = ASK_LEAVE;
+    mouse_z -= 3;
+    frame();
+    EDITOR_ASKING = ASK_NONE;
+    frame();
+    EXPECT_EQ(CAMERA_POSITION, 5000);
+    mouse_z -= 1;
+    frame();
+    EXPECT_EQ(CAMERA_POSITION, 5256);
 }
 
 TEST_F(EditorView, MiddleDragAndSpaceDragPullTheMapWithoutEditing)

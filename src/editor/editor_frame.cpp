@@ -466,8 +466,7 @@ bool editor_frame(BITMAP *page)
         keys_settling = false;
     if (editing && !keys_settling && !command_keys())
         return false;
-    if (editing)
-        view_input(!keys_settling);
+    view_input(!keys_settling, editing);
 
     if (const char *label = mode_label(SELECTED_MODE))
         last_label = label;

@@ -181,8 +181,28 @@ bool view_escape(bool pressed_now)
     return pressed_now;
 }
 
-void view_input(bool keys)
+// what the view saw of the pointer, the wheel and the buttons, kept in a
+// pass that does not edit (a question open, a text typed) so that nothing
+// of it acts later
+static void view_follow(int mx, int buttons)
 {
+    last_mouse_z = mouse_z;
+    mouse_z_known = true;
+    last_mouse_x = mx;
+    last_buttons = buttons;
+    dragging = false;
+    strip_held = false;
+}
+
+void view_input(bool keys, bool editing)
+{
+    int mx = page_mouse_x(), my = page_mouse_y();
+    int buttons = mouse_b;
+    if (!editing)
+    {
+        view_follow(mx, buttons);
+        return;
+    }
     view_keys(keys);
     // the characters typed while no text is: '?' shows the key page
     if (keyboard_driver)
@@ -192,9 +212,6 @@ void view_input(bool keys)
             if (keys)
                 view_typed(ch);
         }
-
-    int mx = page_mouse_x(), my = page_mouse_y();
-    int buttons = mouse_b;
 
     // the wheel: away from the user goes back toward the map's start
     int z = mouse_z;
@@ -498,16 +515,18 @@ int minimap_map_x(int strip_x)
     return (int)((long long)strip_x * minimap_span() / SCREEN_W_PX);
 }
 
+// a place on the strip, at its edge when off it (a value that is no
+// number at the left or top)
 static int strip_x(double map_x, int span)
 {
     double x = map_x * SCREEN_W_PX / span;
-    return x < 0 ? 0 : x > SCREEN_W_PX - 1 ? SCREEN_W_PX - 1 : (int)x;
+    return !(x >= 0) ? 0 : x > SCREEN_W_PX - 1 ? SCREEN_W_PX - 1 : (int)x;
 }
 
 static int strip_y(double row)
 {
     double y = row * MINIMAP_H / SCREEN_H_PX;
-    return y < 0 ? 0 : y > MINIMAP_H - 1 ? MINIMAP_H - 1 : (int)y;
+    return !(y >= 0) ? 0 : y > MINIMAP_H - 1 ? MINIMAP_H - 1 : (int)y;
 }
 
 static void put(std::vector<unsigned char> &v, const void *p, size_t n)

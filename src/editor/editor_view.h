@@ -49,11 +49,13 @@ extern ViewState VIEW;
 // back to the start-up state: strip, grid and key page hidden, nothing held
 void view_reset();
 
-// One editing pass of the view, before the mode edits: keys (unless keys
-// is false, while the keys that ended a text or skipped the title screens
-// are still held), the wheel, the drags and the strip's button.  A button
-// the view takes is ignored by the mode until it is let go.
-void view_input(bool keys);
+// One pass of the view, before the mode edits: keys (unless keys is false,
+// while the keys that ended a text or skipped the title screens are still
+// held), the wheel, the drags and the strip's button.  A button the view
+// takes is ignored by the mode until it is let go.  In a pass that does
+// not edit (editing false: a question, a text typed) nothing acts: the
+// wheel turned and the buttons pressed then move nothing afterwards.
+void view_input(bool keys, bool editing);
 
 // '?' typed (the character, whatever key of the layout gives it)
 void view_typed(int ch);
