@@ -373,7 +373,8 @@ void view_draw_grid(BITMAP *page)
     for (int y = GRID_STEP; y < SCREEN_H_PX; y += GRID_STEP)
     {
         hline(page, 0, y, SCREEN_W_PX - 1, faint);
-        alfont_textout_ex(page, DKFONTSM, std::to_string(y).c_str(), 3, y + 1, label, -1);
+        if (y > INFO_Y + 2 * INFO_STEP) // not over the lines under the header
+            alfont_textout_ex(page, DKFONTSM, std::to_string(y).c_str(), 3, y + 1, label, -1);
     }
 }
 
