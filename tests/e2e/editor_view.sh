@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Moving round a full-length map in the editor, with key repeat on: a map
-# named on the command line opens straight on the editing page; the wheel
+# named on the command line opens straight on the editing page; F1 or ?
+# lists the keys, Escape or a click closes the list; the wheel
 # and a middle-button drag move the view; Tab shows the whole map along the
 # bottom and a click there goes there; Home goes back to the start; Right
 # held (repeating) reaches the far end within seconds; nothing of this
@@ -23,6 +24,17 @@ no_shelf_at() { ink_under 5 "$1" 190 "$2" 212 "$3"; }
 start_editor "$WORK/data" --window map.zkm
 shot_passes editor_shown || fail "the editor did not open straight on its page"
 wait_shot "a shelf is in view at the start" no_shelf_at 0 1023
+
+# F1 lists the keys over the map, Escape closes the list (and only that);
+# "?" typed opens it too, and a click closes it
+help_shown() { ink_over 3000 60 150 960 420 "$1"; }
+help_gone() { ink_under 20 60 150 960 420 "$1"; }
+key_until F1 "F1 did not show the keys" help_shown
+key_until Escape "Escape did not close the key list" help_gone
+kill -0 "$EDITOR_PID" 2>/dev/null || fail "Escape over the key list ended the editor"
+xdotool type --delay 60 '?'
+wait_shot "? did not show the keys" help_shown
+button_until 1 500 300 "a click did not close the key list" help_gone
 
 # ten notches of the wheel toward the user: 2560 columns on, A at 440..540
 xdotool click --repeat 10 --delay 60 5
