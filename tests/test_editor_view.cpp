@@ -233,7 +233,7 @@ TEST_F(EditorView, PageKeysMoveAScreenInEveryMode)
     }
 }
 
-TEST_F(EditorView, TheWheelPans)
+TEST_F(EditorView, TheWheelPansAndNothingOfAQuestionActsAfterIt)
 {
     struct Case { int notches, camera; };
     // toward the user (down, the z count falls) goes on along the map
@@ -255,6 +255,14 @@ TEST_F(EditorView, TheWheelPans)
     EXPECT_EQ(CAMERA_POSITION, 5000);
     mouse_z -= 1;
     frame();
+    EXPECT_EQ(CAMERA_POSITION, 5256);
+    // nor does Home pressed during a question, still held after it
+    EDITOR_ASKING = ASK_LEAVE;
+    key[KEY_HOME] = 1;
+    frame();
+    EDITOR_ASKING = ASK_NONE;
+    frame();
+    key[KEY_HOME] = 0;
     EXPECT_EQ(CAMERA_POSITION, 5256);
 }
 

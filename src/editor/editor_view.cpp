@@ -200,6 +200,7 @@ void view_input(bool keys, bool editing)
     int buttons = mouse_b;
     if (!editing)
     {
+        view_keys(false); // a key pressed meanwhile is no press afterwards
         view_follow(mx, buttons);
         return;
     }
