@@ -1,9 +1,12 @@
 // Cost of the level editor: one editor frame with 100 placed armed enemies
 // and 100 text events in view, against the library calls that frame makes
 // (lines, text runs, the page fill) with their offsets worked out
-// beforehand; the frame in which S saves a full-length map; and the
-// history: one step recorded, undone, and the map-image reload an undo
-// built on map images would cost instead.
+// beforehand; the same frame with the overview strip shown, against its
+// floor; the strip's own drawing; the passes it takes to go from the start
+// to the end of a full-length map with End and with Right held; the frame
+// in which S saves a full-length map; and the history: one step recorded,
+// undone, and the map-image reload an undo built on map images would cost
+// instead.
 #include <benchmark/benchmark.h>
 
 #include <allegro.h>
@@ -24,6 +27,7 @@
 #include "editor/editor_modes.h"
 #include "editor/editor_palette.h"
 #include "editor/editor_undo.h"
+#include "editor/editor_view.h"
 #include "editorutil.h"
 #include "keypress.h"
 #include "maps/cavedata.h"
@@ -96,6 +100,7 @@ void build_editor_scene(bool full_length)
     EDITOR_ASKING = ASK_NONE;
     editor_say("");
     undo_reset();
+    view_reset();
 }
 
 /*
@@ -137,6 +142,8 @@ struct TextCall
 std::vector<Stroke> g_lines;
 std::vector<TextCall> g_texts;
 std::vector<std::pair<ALFONT_FONT *, const char *>> g_measured; // widths the frame asks
+std::vector<std::string> g_view_texts;                           // the view's own lines
+BITMAP *g_strip;                                                 // a strip's picture, when shown
 
 void add_stroke(int x1, int y1, int x2, int y2, int t)
 {
@@ -195,9 +202,37 @@ void precompute_editor_floor()
     }
 }
 
+// the view's calls in the frame: "F1: keys", the pointer's line (measured
+// as it is cut to fit), and with the strip its picture and the outline of
+// the view in two strokes
+void precompute_view_floor(bool strip)
+{
+    g_view_texts = {"F1: keys", view_pointer_line()};
+    g_measured.push_back({DKFONTSM, g_view_texts[0].c_str()});
+    add_text(DKFONTSM, g_view_texts[0].c_str(), SCREEN_W_PX - 12 - alfont_text_length(DKFONTSM, "F1: keys"), 22,
+             false);
+    g_measured.push_back({DKFONTSM, g_view_texts[1].c_str()});
+    add_text(DKFONTSM, g_view_texts[1].c_str(), 5, 96, false);
+    if (!strip)
+        return;
+    if (!g_strip)
+        g_strip = create_bitmap_ex(8, SCREEN_W_PX, MINIMAP_H);
+    clear_to_color(g_strip, makecol(200, 200, 200));
+    int y0 = MINIMAP_Y0 + 1, y1 = SCREEN_H_PX - 2, x1 = 4;
+    for (int t = 0; t < 2; t++)
+    {
+        add_stroke(0, y0, x1, y0, t);
+        add_stroke(x1, y0, x1, y1, t);
+        add_stroke(x1, y1, 0, y1, t);
+        add_stroke(0, y1, 0, y0, t);
+    }
+}
+
 void editor_floor_frame()
 {
     clear_to_color(BACKBUFFER, makecol(255, 255, 255));
+    if (g_strip)
+        blit(g_strip, BACKBUFFER, 0, 0, 0, MINIMAP_Y0, SCREEN_W_PX, MINIMAP_H);
     int sink = 0;
     for (const auto &m : g_measured)
         sink += alfont_text_length(m.first, m.second);
@@ -213,11 +248,109 @@ void BM_EditorFrame100Nmes100LabelsFloor(benchmark::State &state)
 {
     build_editor_scene(false);
     precompute_editor_floor();
+    precompute_view_floor(false);
     run_timed(state, [] {}, editor_floor_frame);
     state.counters["lines"] = (double)g_lines.size();
     state.counters["texts"] = (double)g_texts.size();
 }
 BENCHMARK(BM_EditorFrame100Nmes100LabelsFloor)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+/*
+==============================================================================
+The same frame with the overview strip of a full-length map shown, and its
+floor: the calls above, the view's lines, the strip's picture copied and
+the outline of the view
+==============================================================================
+*/
+
+void BM_EditorFrameWithStrip100Nmes100Labels(benchmark::State &state)
+{
+    build_editor_scene(true);
+    VIEW.minimap = true;
+    editor_frame(BACKBUFFER); // the strip's picture, made once
+    long drawn = MINIMAP_REDRAWS;
+    run_timed(state, [] {}, [] { editor_frame(BACKBUFFER); });
+    state.counters["strip_redraws"] = (double)(MINIMAP_REDRAWS - drawn);
+    VIEW.minimap = false;
+}
+BENCHMARK(BM_EditorFrameWithStrip100Nmes100Labels)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_EditorFrameWithStrip100Nmes100LabelsFloor(benchmark::State &state)
+{
+    build_editor_scene(true);
+    precompute_editor_floor();
+    precompute_view_floor(true);
+    run_timed(state, [] {}, editor_floor_frame);
+    destroy_bitmap(g_strip);
+    g_strip = nullptr;
+}
+BENCHMARK(BM_EditorFrameWithStrip100Nmes100LabelsFloor)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// the strip's part of a frame over a full-length map that has not changed:
+// the map compared with the picture, the picture copied, the view outlined
+void BM_StripDrawUnchangedFullMap(benchmark::State &state)
+{
+    build_editor_scene(true);
+    minimap_draw(BACKBUFFER);
+    run_timed(state, [] {}, [] { minimap_draw(BACKBUFFER); });
+}
+BENCHMARK(BM_StripDrawUnchangedFullMap)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+// ... and after one column changed: the picture drawn again
+void BM_StripRedrawFullMap(benchmark::State &state)
+{
+    build_editor_scene(true);
+    minimap_draw(BACKBUFFER);
+    int n = 0;
+    run_timed(
+        state, [&n] { GROUND[(n++ * 997) % 260000] ^= 1; }, [] { minimap_draw(BACKBUFFER); });
+}
+BENCHMARK(BM_StripRedrawFullMap)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+/*
+==============================================================================
+From the start to the end of a full-length map: the passes End and Right
+held take (62.5 passes a second when paced: passes x 16 ms is the time a
+user waits), and the work of those passes
+==============================================================================
+*/
+
+void pan_to_end(benchmark::State &state, int k)
+{
+    build_editor_scene(true);
+    int passes = 0;
+    run_timed(
+        state,
+        [] {
+            editor_quiet_input();
+            view_reset();
+            CAMERA_POSITION = 0;
+        },
+        [&passes, k] {
+            key[k] = 1;
+            passes = 0;
+            while (CAMERA_POSITION < DEFAULT_LEVEL_ENDING && passes < 10000)
+            {
+                editor_frame(BACKBUFFER);
+                passes++;
+            }
+            key[k] = 0;
+        });
+    state.counters["passes"] = passes;
+    state.counters["paced_s"] = passes * 0.016;
+}
+
+void BM_PanToEndWithEnd(benchmark::State &state)
+{
+    pan_to_end(state, KEY_END);
+}
+BENCHMARK(BM_PanToEndWithEnd)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
+
+void BM_PanToEndWithRightHeld(benchmark::State &state)
+{
+    pan_to_end(state, KEY_RIGHT);
+}
+BENCHMARK(BM_PanToEndWithRightHeld)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 /*
 ==============================================================================

@@ -16,7 +16,8 @@
 #   briefing  the briefing of the Sketchbook campaign's first mission
 #   play      the winning replay of the campaign's last mission, 16 seconds
 #             into play (PLAY_AT)
-#   editor    the editor on the map of Maps/ChainReaction, in the enemy mode
+#   editor    the editor on the map of Maps/ChainReaction, in the enemy mode,
+#             with the whole map along the bottom
 #
 # The game and the editor run on a scratch copy of data/ with the shipped
 # settings' drawing values (the radio asks a dead local address).  Pencil
@@ -112,6 +113,8 @@ if wants editor; then
     # of fuel depots (x 2606 to 2956): keypad 6 moves it 20 pixels a frame,
     # 62.5 frames a second, so 1.9 seconds take it to about 2400
     key_until 3 "no enemy mode panel" ink_over 500 724 100 1004 400
+    # the whole map along the bottom, the part in view outlined
+    key_until Tab "no overview strip" ink_over 1000 0 705 1023 767
     xdotool keydown KP_6
     sleep 1.9
     xdotool keyup KP_6

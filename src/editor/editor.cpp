@@ -4,10 +4,12 @@
 //     editor [--window] [PATH]
 //     editor --version
 //
-// edits the map file PATH.  Without one it edits the default map: "map.zkm"
-// of the data folder, or, when the data folder is an installed one (never
-// written), the user's own copy in $XDG_DATA_HOME/davovaz, made from the
-// shipped map the first time; the header names the file edited.  The editor asks for the full screen and takes a window when
+// edits the map file PATH, opening straight on the editing page.  Without
+// one it shows its two title screens first and edits the default map:
+// "map.zkm" of the data folder, or, when the data folder is an installed
+// one (never written), the user's own copy in $XDG_DATA_HOME/davovaz, made
+// from the shipped map the first time; the header names the file edited.
+// The editor asks for the full screen and takes a window when
 // that is refused; --window asks for the window at once.
 #include <allegro.h>
 
@@ -25,6 +27,7 @@
 #include "editor/editor_frame.h"
 #include "editor/editor_modes.h"
 #include "editor/editor_palette.h"
+#include "editor/editor_view.h"
 #include "maps/cavedata.h"
 #include "platform/alfont.h"
 #include "platform/sys.h"
@@ -149,7 +152,8 @@ static void deinit()
 
 TITLE SCREENS
 
-Two screens, each uncovered by the pencil wipe; the 1 key skips both.
+Two screens, each uncovered by the pencil wipe; any key or button skips
+both (title_skip_wanted), and the mode stays the one the editor starts in.
 
 ==============================================================================
 */
@@ -160,11 +164,6 @@ static void show(BITMAP *page)
     scare_mouse();
     blit_page(page);
     unscare_mouse();
-}
-
-static bool skip_intro()
-{
-    return key[KEY_1] || sys_close_requested;
 }
 
 static void editor_credits(BITMAP *page)
@@ -181,12 +180,13 @@ static void contest_credits(BITMAP *page)
     drelk_text(page, testfont, MEMORIAL_LINE, SCREEN_W_PX / 4, SCREEN_H_PX - 100);
 }
 
-static void intro(BITMAP *edit, BITMAP *credits)
+// true when skipped
+static bool intro(BITMAP *edit, BITMAP *credits)
 {
     int white = makecol(255, 255, 255);
     long t0 = (long)time(nullptr) + 1;
 
-    while (!skip_intro())
+    while (!title_skip_wanted())
     {
         pace_frame();
         clear_to_color(edit, white);
@@ -203,7 +203,7 @@ static void intro(BITMAP *edit, BITMAP *credits)
         show(credits);
     }
 
-    while (!skip_intro())
+    while (!title_skip_wanted())
     {
         pace_frame();
         clear_to_color(edit, white);
@@ -211,9 +211,11 @@ static void intro(BITMAP *edit, BITMAP *credits)
         editor_credits(edit);
         contest_credits(credits);
         if (drelk_clear(edit, credits))
-            break;
+            return false;
         show(edit);
     }
+    title_skipped();
+    return true;
 }
 
 /*
@@ -264,12 +266,13 @@ int main(int argc, char **argv)
     clear_line_X = SCREEN_W_PX;
     clear_step = 10;
     TEMPO = sys_clock_ms();
-    intro(edit, credits);
+    // a map named on the command line is opened straight away
+    bool skipped = args.named || intro(edit, credits);
     editor_open(args.path, args.shown); // its status line follows the intro
 
-    // the editor uncovers itself from the right
+    // after the title screens the editor uncovers itself from the right
     clear_step = 20;
-    bool fading = true;
+    bool fading = !skipped;
     int white = makecol(255, 255, 255);
     for (;;)
     {

@@ -18,6 +18,7 @@
 #include "editor/editor_modes.h"
 #include "editor/editor_palette.h"
 #include "editor/editor_undo.h"
+#include "editor/editor_view.h"
 #include "keypress.h"
 #include "maps/cavedata.h"
 #include "nmes.h"
@@ -50,11 +51,13 @@ static void draw_line(BITMAP *page, const std::string &s, int y)
     drelk_text(page, f, s.c_str(), 10, y);
 }
 
-// Under the map, from the bottom up: the text being typed (two lines), the
-// status line, and the notice of a map file that could not be read.
+// Under the map, from the bottom up (above the overview strip when it is
+// shown): the text being typed (two lines), the status line, and the notice
+// of a map file that could not be read.
 static void draw_messages(BITMAP *page)
 {
-    int y = typing_active() ? SCREEN_H_PX - 110 : SCREEN_H_PX - 50;
+    int bottom = view_page_bottom();
+    int y = typing_active() ? bottom - 110 : bottom - 50;
     const std::string &s = editor_status();
     if (!s.empty())
         draw_line(page, s, y);
@@ -443,7 +446,8 @@ bool editor_frame(BITMAP *page)
     bool asking = EDITOR_ASKING != ASK_NONE;
     bool editing = !typing && !asking;
 
-    if (editing && (key_event(KEY_ESC) || sys_close_requested))
+    // Escape closes the key page first
+    if (editing && (view_escape(key_event(KEY_ESC)) || sys_close_requested))
     {
         sys_close_requested = 0;
         if (!request(ASK_LEAVE))
@@ -462,6 +466,7 @@ bool editor_frame(BITMAP *page)
         keys_settling = false;
     if (editing && !keys_settling && !command_keys())
         return false;
+    view_input(!keys_settling, editing);
 
     if (const char *label = mode_label(SELECTED_MODE))
         last_label = label;
@@ -469,6 +474,7 @@ bool editor_frame(BITMAP *page)
     int label_x = 5 + alfont_text_length(testfont, "Mode:");
     drelk_text(page, testfont, last_label, label_x > 90 ? label_x : 90, 50);
 
+    view_draw_grid(page);
     Draw_Ground_editor(page);
     Draw_CEIL(page);
     if (editing && EDITOR_ASKING == ASK_NONE)
@@ -477,8 +483,10 @@ bool editor_frame(BITMAP *page)
         edit_draw(page);
     draw_gnmes(page);
     manage_tevents(page);
+    view_draw(page);
     typing_draw(page);
     draw_messages(page);
+    view_draw_help(page);
 
     if (EDITOR_ASKING != ASK_NONE)
     {

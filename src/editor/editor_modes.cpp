@@ -13,6 +13,7 @@
 #include "drawing/camera.h"
 #include "drawing/drelkdraw.h"
 #include "editor/editor_palette.h"
+#include "editor/editor_view.h"
 #include "keypress.h"
 #include "maps/cavedata.h"
 #include "nmes.h"
@@ -117,6 +118,8 @@ static EditKeys read_edit_keys()
     k.left = key_event(KEY_LEFT);
     k.right = key_event(KEY_RIGHT);
     k.end = key_event(KEY_END);
+    if (key[KEY_LCONTROL] || key[KEY_RCONTROL])
+        k.end = false; // Ctrl+End moves the view to the map's end
     return k;
 }
 
@@ -524,8 +527,9 @@ void typing_draw(BITMAP *bmp)
         while ((*shown & 0xC0) == 0x80)
             shown++;
     }
-    drelk_text(bmp, DKFONTSM, "Enter keeps the text, Escape puts the old one back", 10, SCREEN_H_PX - 60);
-    drelk_text(bmp, DKFONTSM, shown, 10, SCREEN_H_PX - 32);
+    int bottom = view_page_bottom(); // above the overview strip when shown
+    drelk_text(bmp, DKFONTSM, "Enter keeps the text, Escape puts the old one back", 10, bottom - 60);
+    drelk_text(bmp, DKFONTSM, shown, 10, bottom - 32);
 }
 
 /*

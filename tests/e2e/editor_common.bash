@@ -100,11 +100,13 @@ editor_shown() {
     ink_over 400 0 5 330 95 "$1"
 }
 
-# holds 1 (which skips the title screens) until the editor shows itself
+# holds a key of no meaning (any key skips the title screens) until the
+# editor shows itself; the mode stays the line mode the editor starts in
 skip_intro() {
-    xdotool keydown 1
+    xdotool keydown x
     wait_shot "the editor did not show itself" editor_shown
-    xdotool keyup 1
+    xdotool keyup x
+    let_go
 }
 
 # presses a key for long enough that one paced pass sees it held

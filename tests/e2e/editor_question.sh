@@ -28,7 +28,8 @@ start_editor "$WORK/data" --window
     [ "$(xdotool getwindowname "$EDITOR_WIN" 2>/dev/null)" = "Davovaz Editor" ] ||
     fail "with --window the page is not in the window named Davovaz Editor"
 full_screen_shown && fail "with --window the editor took the full screen"
-skip_intro # leaves the pixel mode selected
+skip_intro
+key_until 1 "no pixel mode" true
 change_ground
 key_until Escape "no question on Escape" question_shown
 key_until Escape "Escape did not go back to editing" question_gone
@@ -45,6 +46,7 @@ xdotool keyup Escape
 # run 2: a change, Escape, N: leaves without writing the map
 start_editor "$WORK/data" --window
 skip_intro
+key_until 1 "no pixel mode" true
 change_ground
 key_until Escape "no question on Escape" question_shown
 xdotool keydown n
@@ -55,6 +57,7 @@ cmp -s "$MAP" "$WORK/before.zkm" || fail "leaving without saving wrote the map"
 # run 3: a change, Escape, S: saves, then leaves
 start_editor "$WORK/data" --window
 skip_intro
+key_until 1 "no pixel mode" true
 change_ground
 key_until Escape "no question on Escape" question_shown
 xdotool keydown s
