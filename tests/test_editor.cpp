@@ -18,6 +18,7 @@
 #include "editor/editor_frame.h"
 #include "editor/editor_modes.h"
 #include "editor/editor_palette.h"
+#include "editor/editor_select.h"
 #include "editor/editor_undo.h"
 #include "allocfail.h"
 #include "editorutil.h"
@@ -250,7 +251,7 @@ TEST_F(Editor, PaletteRefusesTypesAMapCannotKeep)
     struct Case { const char *folder, *refusal, *says; };
     const Case cases[] = {
         {"artillery", "name over 8 bytes", "Cannot place artillery: its type name is longer than the 8 bytes a map keeps"},
-        {"tank", nullptr, ""},
+        {"tank", nullptr, "Placed enemy 0 (tank)"},
         {"mortar", "name is not its folder", "Cannot place howitzer: its type name is not its folder's, so the game would not find it"},
         {"nameless", "no type name", "Cannot place this type: it has no type name (its data.nme is missing or empty)"},
     };
@@ -324,6 +325,10 @@ TEST_F(Editor, UnknownTypesKeepTheirNamesThroughLoadAndSave)
         e.waypoints[0].px = 3000 + p.first;
         e.istarget = p.first == 5;
     }
+    // a start and a goal in the open cave: the checks find nothing to ask
+    PLAYER_START[0] = 100;
+    PLAYER_START[1] = PLAYER_FINISH[1] = 300;
+    PLAYER_FINISH[0] = 3000;
     ASSERT_EQ(save_map_file("map.zkm", nullptr), 0);
     for (int i = 0; i < MAX_GNMES; i++)
         GROUND_NMES[i] = ground_nme{};
@@ -541,16 +546,20 @@ TEST_F(Editor, EnemyModePlacesMarksAndRemoves)
         press(KEY_DOWN);
     EXPECT_EQ(SELECTED_GNME_TYPE, LAST_NME);
 
+    // open ground places into the lowest free slot, whatever is selected,
+    // and selects it; dragging moves it
     press(KEY_RIGHT);
     press(KEY_RIGHT);
     EXPECT_EQ(SELECTED_GNME, 2);
     pass(200, 300, 1);
-    pass(250, 300, 1); // dragging moves it
+    pass(250, 300, 1);
     pass(250, 300, 0);
-    ground_nme &e = GROUND_NMES[2];
+    EXPECT_EQ(SELECTED_GNME, 0);
+    ground_nme &e = GROUND_NMES[0];
     EXPECT_TRUE(e.alive);
     EXPECT_EQ(e.position, 1250.0);
     EXPECT_STREQ(e.name, GROUND_NMES_DATABASE[LAST_NME].name);
+    EXPECT_FALSE(GROUND_NMES[2].alive);
 
     // End marks it as an objective, and the panel says so
     press(KEY_END);
@@ -558,23 +567,31 @@ TEST_F(Editor, EnemyModePlacesMarksAndRemoves)
     int marked = dk_count_not(BACKBUFFER, dk_white(), SCREEN_W_PX - 299, 310, SCREEN_W_PX - 21, 345);
     EXPECT_GT(marked, 50);
 
-    // a new click places a fresh copy: no objective, empty route
+    // a click on open ground places a fresh copy into the next free slot:
+    // no objective, empty route; the first keeps its own
     e.waypoints[0].px = 1400;
-    pass(260, 300, 1);
-    EXPECT_FALSE(e.istarget);
-    EXPECT_EQ(e.waypoints[0].px, -1.0);
-    pass(260, 300, 0);
+    pass(600, 300, 1);
+    EXPECT_EQ(SELECTED_GNME, 1);
+    ground_nme &f = GROUND_NMES[1];
+    EXPECT_FALSE(f.istarget);
+    EXPECT_EQ(f.waypoints[0].px, -1.0);
+    EXPECT_TRUE(e.istarget);
+    EXPECT_EQ(e.waypoints[0].px, 1400.0);
+    pass(600, 300, 0);
     EXPECT_EQ(dk_count_not(BACKBUFFER, dk_white(), SCREEN_W_PX - 299, 310, SCREEN_W_PX - 21, 345), 0);
 
     // a click inside the panel places nothing
     pass(SCREEN_W_PX - 100, 200, 1);
-    EXPECT_EQ(e.position, 1260.0);
+    EXPECT_EQ(f.position, 1600.0);
+    EXPECT_FALSE(GROUND_NMES[2].alive);
     pass(SCREEN_W_PX - 20, 400, 1); // its corner counts as inside
-    EXPECT_EQ(e.position, 1260.0);
+    EXPECT_EQ(f.position, 1600.0);
+    EXPECT_FALSE(GROUND_NMES[2].alive);
     pass(0, 0, 0);
 
     press(KEY_DEL);
-    EXPECT_FALSE(e.alive);
+    EXPECT_FALSE(f.alive);
+    EXPECT_TRUE(e.alive);
 
     // slots stop at 0 and 99
     for (int i = 0; i < 5; i++)
@@ -688,6 +705,359 @@ TEST_F(Editor, WaypointModeSetsRoutesAndLabelsThem)
     // Del removes the enemy being routed
     press(KEY_DEL);
     EXPECT_FALSE(GROUND_NMES[0].alive);
+}
+
+/*
+==============================================================================
+
+PICKING
+
+==============================================================================
+*/
+
+// an enemy of the palette's type (aaa: a square of side 40, box: 30, gun:
+// 20) placed by a click at page x over the flat ground (row 600), below the
+// panel; the slot it went into
+static int place_at(const char *type, int x)
+{
+    SELECTED_MODE = MODE_NMES;
+    SELECTED_GNME_TYPE = palette_find(type);
+    mouse_x = x;
+    mouse_y = 500;
+    mouse_b = 1;
+    Edit_Level(BACKBUFFER);
+    mouse_b = 0;
+    Edit_Level(BACKBUFFER);
+    return SELECTED_GNME;
+}
+
+TEST_F(Editor, AClickOnAnEnemySelectsItAndOpenGroundTakesTheLowestFreeSlot)
+{
+    three_types();
+    EXPECT_EQ(place_at("aaa", 200), 0);
+    EXPECT_EQ(editor_status(), "Placed enemy 0 (aaa)");
+    EXPECT_EQ(place_at("box", 500), 1);
+    EXPECT_EQ(place_at("gun", 800), 2);
+    GROUND_NMES[1].alive = false;
+    EXPECT_EQ(place_at("aaa", 350), 1); // the slot freed
+    EXPECT_EQ(GROUND_NMES[1].position, 350.0);
+    EXPECT_EQ(place_at("aaa", 650), 3);
+
+    // aaa at 200 stands on rows 560..600 over columns 180..220; the pick
+    // reaches PICK_MARGIN (4) further.  A pick changes nothing of the map.
+    EXPECT_TRUE(undo_commit());
+    struct Case { int x, y, slot; };
+    const Case cases[] = {
+        {200, 580, 0}, {224, 580, 0}, {176, 580, 0}, {200, 556, 0}, {200, 604, 0},
+        {800, 590, 2}, {350, 570, 1},
+    };
+    for (const Case &c : cases)
+    {
+        SELECTED_GNME = 3;
+        editor_say("");
+        pass(c.x, c.y, 1);
+        pass(c.x, c.y, 0);
+        EXPECT_EQ(SELECTED_GNME, c.slot) << c.x << "," << c.y;
+        EXPECT_EQ(editor_status(), "Selected enemy " + std::to_string(c.slot) + " (" +
+                                       GROUND_NMES[c.slot].name + ")");
+        EXPECT_FALSE(undo_commit()) << c.x << "," << c.y;
+    }
+    // just outside the pick: a new enemy in slot 4
+    const int misses[][2] = {{225, 580}, {175, 580}, {200, 555}};
+    for (const auto &m : misses)
+    {
+        GROUND_NMES[4].alive = false;
+        SELECTED_GNME = 3;
+        pass(m[0], m[1], 1);
+        pass(m[0], m[1], 0);
+        EXPECT_EQ(SELECTED_GNME, 4) << m[0] << "," << m[1];
+    }
+
+    // every slot in use: open ground places nothing and says so
+    for (int i = 0; i < MAX_GNMES; i++)
+        GROUND_NMES[i].alive = true;
+    GROUND_NMES[50].position = 5000; // the others stand near the view
+    for (int i = 0; i < MAX_GNMES; i++)
+        if (i != 50)
+            GROUND_NMES[i].position = 20000;
+    pass(300, 300, 1);
+    pass(300, 300, 0);
+    EXPECT_EQ(editor_status(), "Every enemy slot is in use: select one to move it, or Del one");
+}
+
+TEST_F(Editor, DraggingAnEnemyKeepsItsTypeRouteAndObjectiveAsOneStep)
+{
+    three_types();
+    editor_open("map.zkm", "map.zkm");
+    CAMERA_POSITION = 1000;
+    place_at("box", 400); // box
+    place_at("aaa", 700); // aaa, selected
+    frame();
+    ground_nme &box = GROUND_NMES[0];
+    box.position = 1400.25;
+    box.istarget = true;
+    box.waypoints[0] = Waypoint{1900, 5};
+    box.waypoints[1] = Waypoint{1100, 7};
+    ASSERT_TRUE(undo_commit());
+    size_t steps = undo_count();
+
+    // a press that does not move leaves it exactly where it stood
+    mouse_x = 400;
+    mouse_y = 590;
+    mouse_b = 1;
+    frame();
+    EXPECT_EQ(SELECTED_GNME, 0);
+    EXPECT_EQ(box.position, 1400.25);
+    // the drag: several passes, one step
+    for (int x : {420, 460, 480})
+    {
+        mouse_x = x;
+        frame();
+    }
+    mouse_y = 100; // rows do not move an enemy off its ground line
+    frame();
+    mouse_b = 0;
+    frame();
+    EXPECT_EQ(box.position, 1480.25);
+    EXPECT_STREQ(box.name, "box");
+    EXPECT_TRUE(box.istarget);
+    EXPECT_EQ(box.waypoints[0].px, 1900.0);
+    EXPECT_EQ(box.waypoints[0].wait, 5);
+    EXPECT_EQ(box.waypoints[1].px, 1100.0);
+    EXPECT_EQ(box.waypoints[2].px, -1.0);
+    EXPECT_EQ(GROUND_NMES[1].position, 1700.0);
+    EXPECT_FALSE(GROUND_NMES[2].alive);
+    EXPECT_EQ(undo_count(), steps + 1);
+
+    key[KEY_LCONTROL] = 1;
+    EXPECT_TRUE(frame_with_key(KEY_Z));
+    key[KEY_LCONTROL] = 0;
+    EXPECT_EQ(box.position, 1400.25);
+    EXPECT_TRUE(box.istarget);
+}
+
+TEST_F(Editor, CtrlDCopiesTheSelectedEnemyIntoTheNextFreeSlot)
+{
+    three_types();
+    editor_open("map.zkm", "map.zkm");
+    place_at("gun", 300); // gun, slot 0
+    place_at("aaa", 600); // slot 1
+    place_at("aaa", 900); // slot 2
+    GROUND_NMES[2].alive = false;
+    ground_nme &gun = GROUND_NMES[0];
+    gun.istarget = true;
+    gun.waypoints[0] = Waypoint{500, 3};
+    gun.waypoints[1] = Waypoint{250, 4};
+    SELECTED_GNME = 0;
+    SELECTED_MODE = MODE_NMES;
+    ASSERT_TRUE(undo_commit());
+    size_t steps = undo_count();
+
+    // D alone is no command
+    EXPECT_TRUE(frame_with_key(KEY_D));
+    EXPECT_FALSE(GROUND_NMES[2].alive);
+    key[KEY_LCONTROL] = 1;
+    EXPECT_TRUE(frame_with_key(KEY_D));
+    key[KEY_LCONTROL] = 0;
+    EXPECT_EQ(SELECTED_GNME, 2);
+    EXPECT_EQ(editor_status(), "Copied enemy 0 into slot 2");
+    const ground_nme &copy = GROUND_NMES[2];
+    EXPECT_TRUE(copy.alive);
+    EXPECT_STREQ(copy.name, "gun");
+    EXPECT_EQ(copy.position, 360.0);
+    EXPECT_TRUE(copy.istarget);
+    EXPECT_EQ(copy.waypoints[0].px, 560.0);
+    EXPECT_EQ(copy.waypoints[0].wait, 3);
+    EXPECT_EQ(copy.waypoints[1].px, 310.0);
+    EXPECT_EQ(copy.waypoints[2].px, -1.0);
+    EXPECT_EQ(gun.position, 300.0); // the original stays
+    EXPECT_EQ(undo_count(), steps + 1);
+
+    // the copy is one step back
+    key[KEY_LCONTROL] = 1;
+    EXPECT_TRUE(frame_with_key(KEY_Z));
+    key[KEY_LCONTROL] = 0;
+    EXPECT_FALSE(GROUND_NMES[2].alive);
+    EXPECT_TRUE(gun.alive);
+
+    // next free after the last slot wraps round; a copy at the map's end
+    // goes to the left
+    GROUND_NMES[99] = gun;
+    GROUND_NMES[99].position = LEVEL_ENDING + 1000;
+    EXPECT_EQ(copy_enemy(99), 2);
+    EXPECT_EQ(GROUND_NMES[2].position, LEVEL_ENDING + 940.0);
+    EXPECT_EQ(GROUND_NMES[2].waypoints[0].px, 440.0);
+
+    // an empty slot, or every slot in use: no copy
+    EXPECT_EQ(copy_enemy(50), -1);
+    for (int i = 0; i < MAX_GNMES; i++)
+        GROUND_NMES[i].alive = true;
+    EXPECT_EQ(copy_enemy(0), -1);
+    key[KEY_LCONTROL] = 1;
+    EXPECT_TRUE(frame_with_key(KEY_D));
+    key[KEY_LCONTROL] = 0;
+    EXPECT_EQ(editor_status(), "Every enemy slot is in use: no copy made");
+}
+
+TEST_F(Editor, BackspaceTakesOneStopOutOfTheRoute)
+{
+    // (stop taken out, stops left as x/wait pairs)
+    struct Case { int stop; std::vector<int> left; };
+    const Case cases[] = {
+        {0, {200, 300, 400, 500, 600, 700, 800, 900, 1000}},
+        {3, {100, 200, 300, 500, 600, 700, 800, 900, 1000}},
+        {9, {100, 200, 300, 400, 500, 600, 700, 800, 900}},
+    };
+    three_types();
+    for (const Case &c : cases)
+    {
+        editor_open("map.zkm", "map.zkm");
+        place_at("aaa", 300);
+        ground_nme &n = GROUND_NMES[0];
+        for (int i = 0; i < 10; i++)
+            n.waypoints[i] = Waypoint{100.0 * (i + 1), i + 1};
+        SELECTED_MODE = MODE_WAYPOINTS;
+        ASSERT_TRUE(undo_commit());
+        size_t steps = undo_count();
+        SELECTED_WAYPOINT = c.stop;
+        EXPECT_TRUE(frame_with_key(KEY_BACKSPACE));
+        EXPECT_TRUE(n.alive);
+        for (int i = 0; i < 9; i++)
+        {
+            EXPECT_EQ(n.waypoints[i].px, c.left[i]) << c.stop << " " << i;
+            EXPECT_EQ(n.waypoints[i].wait, c.left[i] / 100) << c.stop << " " << i;
+        }
+        EXPECT_EQ(n.waypoints[9].px, -1.0);
+        EXPECT_EQ(editor_status(), "Stop " + std::to_string(c.stop) +
+                                       " of enemy 0 removed; the later stops moved down one");
+        EXPECT_EQ(undo_count(), steps + 1);
+        key[KEY_LCONTROL] = 1;
+        EXPECT_TRUE(frame_with_key(KEY_Z));
+        key[KEY_LCONTROL] = 0;
+        EXPECT_EQ(n.waypoints[c.stop].px, 100.0 * (c.stop + 1));
+        EXPECT_EQ(n.waypoints[9].px, 1000.0);
+    }
+    // Del still removes the enemy
+    EXPECT_TRUE(frame_with_key(KEY_DEL));
+    EXPECT_FALSE(GROUND_NMES[0].alive);
+    EXPECT_FALSE(remove_route_stop(GROUND_NMES[0].waypoints, 10));
+    EXPECT_FALSE(remove_route_stop(GROUND_NMES[0].waypoints, -1));
+}
+
+TEST_F(Editor, ARouteStopIsPickedByItsLabelAndDragged)
+{
+    three_types();
+    editor_open("map.zkm", "map.zkm");
+    place_at("aaa", 100);
+    place_at("aaa", 900);
+    ground_nme &n = GROUND_NMES[0];
+    n.waypoints[0] = Waypoint{300, 2};
+    n.waypoints[1] = Waypoint{600, 9};
+    SELECTED_GNME = 0;
+    SELECTED_MODE = MODE_WAYPOINTS;
+    SELECTED_WAYPOINT = 5;
+    ASSERT_TRUE(undo_commit());
+    size_t steps = undo_count();
+
+    // "W1" hangs under the ground line at 600
+    mouse_x = 600;
+    mouse_y = 615;
+    mouse_b = 1;
+    frame();
+    EXPECT_EQ(SELECTED_WAYPOINT, 1);
+    EXPECT_EQ(n.waypoints[1].px, 600.0);
+    mouse_x = 650;
+    frame();
+    mouse_x = 700;
+    frame();
+    mouse_b = 0;
+    frame();
+    EXPECT_EQ(n.waypoints[1].px, 700.0);
+    EXPECT_EQ(n.waypoints[1].wait, 9);
+    EXPECT_EQ(n.waypoints[0].px, 300.0);
+    EXPECT_EQ(n.waypoints[5].px, -1.0);
+    EXPECT_EQ(undo_count(), steps + 1);
+
+    // a press on an enemy selects it, and sets no stop
+    mouse_x = 900;
+    mouse_y = 580;
+    mouse_b = 1;
+    frame();
+    mouse_b = 0;
+    frame();
+    EXPECT_EQ(SELECTED_GNME, 1);
+    for (int i = 0; i < ROUTE_STOPS; i++)
+        EXPECT_EQ(GROUND_NMES[1].waypoints[i].px, -1.0) << i;
+}
+
+TEST_F(Editor, APlacedLabelIsSelectedMovedAndEditedFromItsText)
+{
+    editor_open("map.zkm", "map.zkm");
+    SELECTED_MODE = MODE_TEXT;
+    CAMERA_POSITION = 100;
+    Tevent &t = TEVENTS[3];
+    t.active = true;
+    t.position = 700;
+    t.py = 200;
+    std::strcpy(t.string, "HELLO");
+    ASSERT_TRUE(undo_commit());
+    size_t steps = undo_count();
+
+    // the right button on it: typing starts from its text
+    mouse_x = 600;
+    mouse_y = 210;
+    mouse_b = 2;
+    frame();
+    mouse_b = 0;
+    EXPECT_EQ(CURRENT_TEVENT, 3);
+    ASSERT_TRUE(typing_active());
+    EXPECT_STREQ(t.string, "HELLO");
+    typing_key('!', KEY_1);
+    EXPECT_STREQ(t.string, "HELLO!");
+    typing_key('\r', KEY_ENTER);
+    frame();
+    EXPECT_STREQ(t.string, "HELLO!");
+    EXPECT_EQ(undo_count(), steps + 1);
+
+    // Escape puts its text back, however much was rubbed out
+    typing_begin(3);
+    for (int i = 0; i < 8; i++)
+        typing_key(8, KEY_BACKSPACE);
+    typing_key('x', KEY_X);
+    EXPECT_STREQ(t.string, "x");
+    typing_key(27, KEY_ESC);
+    EXPECT_STREQ(t.string, "HELLO!");
+
+    // the left button on it drags it, by columns and rows, as one step
+    CURRENT_TEVENT = 0;
+    keys_settling = false;
+    mouse_x = 590;
+    mouse_y = 205;
+    mouse_b = 1;
+    frame();
+    EXPECT_EQ(CURRENT_TEVENT, 3);
+    mouse_x = 640;
+    mouse_y = 300;
+    frame();
+    mouse_b = 0;
+    frame();
+    EXPECT_EQ(t.position, 750.0);
+    EXPECT_EQ(t.py, 295.0);
+    EXPECT_EQ(undo_count(), steps + 2);
+
+    // open ground with a placed label selected: the lowest empty slot
+    TEVENTS[0].active = true;
+    TEVENTS[0].position = 5000;
+    mouse_x = 200;
+    mouse_y = 400;
+    mouse_b = 1;
+    frame();
+    mouse_b = 0;
+    frame();
+    EXPECT_EQ(CURRENT_TEVENT, 1);
+    EXPECT_TRUE(TEVENTS[1].active);
+    EXPECT_EQ(TEVENTS[1].position, 300.0);
+    EXPECT_EQ(t.position, 750.0);
 }
 
 TEST_F(Editor, PositionModeSetsStartAndGoal)
