@@ -15,6 +15,7 @@
 
 #include "drawing/camera.h"
 #include "drawing/drelkdraw.h"
+#include "editor/editor_check.h"
 #include "editor/editor_frame.h"
 #include "editor/editor_modes.h"
 #include "editor/editor_palette.h"
@@ -1752,6 +1753,140 @@ TEST_F(Editor, AFailedLoadKeepsTheMapAndItsHistory)
     key[KEY_LCONTROL] = 0;
     EXPECT_EQ(GROUND[10], 600);
     EXPECT_TRUE(GROUND_NMES[0].alive);
+}
+
+// a label sunk in the ground and an enemy past the end of a map made
+// shorter (5024 columns): what the checks before saving find
+static void two_problems()
+{
+    LEVEL_ENDING = 4000;
+    PLAYER_FINISH[0] = 3000;
+    Tevent &t = TEVENTS[0];
+    t.active = true;
+    t.position = 500;
+    t.py = 590;
+    std::strcpy(t.string, "ROCK");
+    GROUND_NMES[3] = GROUND_NMES_DATABASE[palette_find("gun")];
+    GROUND_NMES[3].alive = true;
+    GROUND_NMES[3].position = 6000;
+}
+
+TEST_F(Editor, SaveChecksFirstAndWritesNothingUntilTheMapMakerChooses)
+{
+    three_types();
+    editor_open("map.zkm", "map.zkm");
+    two_problems();
+    const std::string enemy_line = "enemy 3 (gun) at x 6000 is outside the map (0..5023)";
+
+    // S held, repeating as the keyboard repeats it: asked once, never
+    // answered by S
+    key[KEY_S] = 1;
+    EXPECT_TRUE(frame());
+    EXPECT_EQ(EDITOR_ASKING, ASK_PROBLEMS);
+    ASSERT_EQ(editor_problems().size(), 2u);
+    EXPECT_EQ(editor_problems()[0], enemy_line);
+    EXPECT_EQ(editor_problems()[1].rfind("text 0 \"ROCK\": text box (x ", 0), 0u) << editor_problems()[1];
+    EXPECT_NE(editor_problems()[1].find("runs into the ground"), std::string::npos);
+    for (int i = 0; i < 6; i++)
+    {
+        key[KEY_S] = i % 2;
+        EXPECT_TRUE(frame());
+    }
+    EXPECT_EQ(EDITOR_ASKING, ASK_PROBLEMS);
+    EXPECT_FALSE(fs::exists("map.zkm"));
+    // the list is on the page, under its heading
+    EXPECT_GT(dk_count_not(BACKBUFFER, dk_white(), CHECK_X0 + 10, CHECK_LIST_Y, CHECK_X1 - 10,
+                           CHECK_LIST_Y + 2 * CHECK_LINE_H),
+              300);
+
+    // Escape goes back: nothing written, the map as it was
+    key[KEY_S] = 0;
+    EXPECT_TRUE(frame_with_key(KEY_ESC));
+    EXPECT_EQ(EDITOR_ASKING, ASK_NONE);
+    EXPECT_FALSE(fs::exists("map.zkm"));
+    EXPECT_TRUE(TEVENTS[0].active);
+    EXPECT_TRUE(editor_unsaved());
+
+    // S again, then Enter: saved anyway, S still held asks no more
+    key[KEY_S] = 1;
+    EXPECT_TRUE(frame());
+    EXPECT_EQ(EDITOR_ASKING, ASK_PROBLEMS);
+    key[KEY_ENTER] = 1;
+    EXPECT_TRUE(frame());
+    EXPECT_EQ(EDITOR_ASKING, ASK_NONE);
+    ASSERT_TRUE(fs::exists("map.zkm"));
+    EXPECT_EQ(editor_status(), "Saved map.zkm");
+    EXPECT_FALSE(editor_unsaved());
+    key[KEY_ENTER] = 0;
+    for (int i = 0; i < 3; i++)
+        EXPECT_TRUE(frame());
+    EXPECT_EQ(EDITOR_ASKING, ASK_NONE);
+    key[KEY_S] = 0;
+    EXPECT_TRUE(frame());
+    TEVENTS[0].active = false;
+    ASSERT_EQ(load_map_file("map.zkm", nullptr), 0);
+    EXPECT_TRUE(TEVENTS[0].active);
+    EXPECT_EQ(TEVENTS[0].py, 590.0);
+
+    // fixed: S saves at once
+    TEVENTS[0].py = 300;
+    GROUND_NMES[3].alive = false;
+    EXPECT_TRUE(frame_with_key(KEY_S));
+    EXPECT_EQ(EDITOR_ASKING, ASK_NONE);
+    EXPECT_EQ(editor_status(), "Saved map.zkm");
+    EXPECT_TRUE(editor_problems().empty());
+    ASSERT_EQ(load_map_file("map.zkm", nullptr), 0);
+    EXPECT_EQ(TEVENTS[0].py, 300.0);
+    EXPECT_FALSE(GROUND_NMES[3].alive);
+}
+
+TEST_F(Editor, SavingOnTheWayOutChecksToo)
+{
+    three_types();
+    editor_open("map.zkm", "map.zkm");
+    two_problems();
+    // Escape, then S (save and leave): the list asks; Escape stays
+    EXPECT_TRUE(frame_with_key(KEY_ESC));
+    EXPECT_EQ(EDITOR_ASKING, ASK_LEAVE);
+    EXPECT_TRUE(frame_with_key(KEY_S));
+    EXPECT_EQ(EDITOR_ASKING, ASK_PROBLEMS);
+    EXPECT_FALSE(fs::exists("map.zkm"));
+    EXPECT_TRUE(frame_with_key(KEY_ESC));
+    EXPECT_EQ(EDITOR_ASKING, ASK_NONE);
+    EXPECT_FALSE(fs::exists("map.zkm"));
+
+    // again, and the button "Save anyway": saved, and the editor ends
+    EXPECT_TRUE(frame_with_key(KEY_ESC));
+    EXPECT_TRUE(frame_with_key(KEY_S));
+    EXPECT_EQ(EDITOR_ASKING, ASK_PROBLEMS);
+    mouse_x = SCREEN_W_PX / 2;
+    mouse_y = CHECK_BUTTON_Y(0) + 10;
+    mouse_b = 1;
+    EXPECT_FALSE(frame());
+    EXPECT_TRUE(fs::exists("map.zkm"));
+}
+
+TEST_F(Editor, F7ListsTheProblemsAtAnyTime)
+{
+    three_types();
+    editor_open("map.zkm", "map.zkm");
+    EXPECT_TRUE(frame_with_key(KEY_F7));
+    EXPECT_EQ(EDITOR_ASKING, ASK_CHECKED);
+    EXPECT_TRUE(editor_problems().empty());
+    EXPECT_TRUE(frame_with_key(KEY_ESC));
+    EXPECT_EQ(EDITOR_ASKING, ASK_NONE);
+
+    two_problems();
+    EXPECT_TRUE(frame_with_key(KEY_F7));
+    EXPECT_EQ(EDITOR_ASKING, ASK_CHECKED);
+    EXPECT_EQ(editor_problems().size(), 2u);
+    // Enter and S close it without saving; the editor goes on
+    EXPECT_TRUE(frame_with_key(KEY_S));
+    EXPECT_EQ(EDITOR_ASKING, ASK_CHECKED);
+    EXPECT_TRUE(frame_with_key(KEY_ENTER));
+    EXPECT_EQ(EDITOR_ASKING, ASK_NONE);
+    EXPECT_FALSE(fs::exists("map.zkm"));
+    EXPECT_TRUE(editor_unsaved());
 }
 
 TEST_F(Editor, UndoKeysInTheFrame)

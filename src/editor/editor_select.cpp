@@ -196,8 +196,6 @@ int grabbed()
 void drag_to(int page_x, int page_y)
 {
     int dx = page_x - grab_x, dy = page_y - grab_y;
-    if (!dx && !dy)
-        return; // not moved: not even rounded
     switch (grab_what)
     {
     case GRAB_ENEMY: GROUND_NMES[grab_slot].position = grab_at_x + dx; break;
