@@ -16,6 +16,7 @@
 #include "drawing/camera.h"
 #include "drawing/drelkdraw.h"
 #include "editor/editor_check.h"
+#include "editor/editor_fly.h"
 #include "editor/editor_frame.h"
 #include "editor/editor_modes.h"
 #include "editor/editor_palette.h"
@@ -1887,6 +1888,94 @@ TEST_F(Editor, F7ListsTheProblemsAtAnyTime)
     EXPECT_EQ(EDITOR_ASKING, ASK_NONE);
     EXPECT_FALSE(fs::exists("map.zkm"));
     EXPECT_TRUE(editor_unsaved());
+}
+
+// a stand-in for the game: its arguments into args.txt, a copy of the map
+// it is given into flown.zkm, then the exit status asked for
+static std::string fake_game(int status)
+{
+    dk_write_file("fakegame", "#!/bin/sh\nprintf '%s\\n' \"$@\" > args.txt\ncp \"$2\" flown.zkm\nexit " +
+                                  std::to_string(status) + "\n");
+    fs::permissions("fakegame", fs::perms::owner_all);
+    return (fs::current_path() / "fakegame").string();
+}
+
+TEST_F(Editor, F5FliesTheMapInTheGameAndTheEditorComesBackAsItWas)
+{
+    std::string old_tmp = getenv("TMPDIR") ? getenv("TMPDIR") : "";
+    setenv("TMPDIR", fs::current_path().c_str(), 1);
+    EDITOR_GAME = fake_game(0);
+    editor_open("map.zkm", "map.zkm");
+    SELECTED_MODE = MODE_PIXEL;
+    pass(40, 444, 1);
+    pass(40, 444, 0);
+    frame();
+    size_t steps = undo_count();
+    std::vector<unsigned char> before;
+    build_map_image(before);
+    ASSERT_TRUE(editor_unsaved());
+
+    EXPECT_TRUE(frame_with_key(KEY_F5));
+    const std::string scratch = (fs::current_path() / ("davovaz-editor-flight-" + std::to_string(getpid()) + ".zkm")).string();
+    EXPECT_EQ(fly_scratch_path(), scratch);
+    // Escape and the close button while the game flies do not end the editor
+    key[KEY_ESC] = 1;
+    sys_close_requested = 1;
+    for (int i = 0; i < 2000 && flying(); i++)
+    {
+        EXPECT_TRUE(frame());
+        usleep(10000);
+    }
+    ASSERT_FALSE(flying());
+    EXPECT_TRUE(frame()); // the Escape held as the game ended is no command
+    EXPECT_EQ(EDITOR_ASKING, ASK_NONE);
+    key[KEY_ESC] = 0;
+    EXPECT_TRUE(frame());
+    EXPECT_EQ(EDITOR_ASKING, ASK_NONE);
+
+    std::vector<unsigned char> args;
+    ASSERT_EQ(dk_read_file("args.txt", args, 10000, nullptr), 0);
+    EXPECT_EQ(std::string(args.begin(), args.end()), "--fly\n" + scratch + "\n");
+    std::vector<unsigned char> flown;
+    ASSERT_EQ(read_map_file("flown.zkm", flown, nullptr), 0);
+    EXPECT_EQ(flown, before);
+    EXPECT_FALSE(fs::exists(scratch));
+    EXPECT_FALSE(fs::exists("map.zkm"));
+    EXPECT_EQ(editor_status(), "Back from the flight");
+    // the editor as it was: the map, its history, unsaved, the mode
+    std::vector<unsigned char> after;
+    build_map_image(after);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(undo_count(), steps);
+    EXPECT_TRUE(editor_unsaved());
+    EXPECT_EQ(SELECTED_MODE, MODE_PIXEL);
+
+    // a game that fails says so; no game, or one that cannot start
+    EDITOR_GAME = fake_game(3);
+    EXPECT_TRUE(frame_with_key(KEY_F5));
+    for (int i = 0; i < 2000 && flying(); i++)
+    {
+        frame();
+        usleep(10000);
+    }
+    EXPECT_EQ(editor_status(), "The game ended with status 3 (its messages are on the terminal)");
+    keys_settling = false;
+    EDITOR_GAME = "";
+    EXPECT_TRUE(frame_with_key(KEY_F5));
+    EXPECT_FALSE(flying());
+    EXPECT_EQ(editor_status(), "Cannot fly the map: no game program (davovaz or game) beside the editor");
+    fs::permissions("fakegame", fs::perms::owner_read | fs::perms::owner_write);
+    EDITOR_GAME = (fs::current_path() / "fakegame").string();
+    EXPECT_TRUE(frame_with_key(KEY_F5));
+    EXPECT_FALSE(flying());
+    EXPECT_EQ(editor_status(), "Cannot start the game " + EDITOR_GAME + ": Permission denied");
+    EXPECT_FALSE(fs::exists(scratch));
+
+    EDITOR_GAME = "";
+    if (old_tmp.empty())
+        unsetenv("TMPDIR");
+    else
+        setenv("TMPDIR", old_tmp.c_str(), 1);
 }
 
 TEST_F(Editor, UndoKeysInTheFrame)

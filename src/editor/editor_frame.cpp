@@ -16,6 +16,7 @@
 #include "drawing/camera.h"
 #include "drawing/drelkdraw.h"
 #include "editor/editor_check.h"
+#include "editor/editor_fly.h"
 #include "editor/editor_modes.h"
 #include "editor/editor_palette.h"
 #include "editor/editor_undo.h"
@@ -469,7 +470,7 @@ static bool command_key_held()
 {
     static const int keys[] = {KEY_0, KEY_1,   KEY_2,     KEY_3,     KEY_4,     KEY_5,         KEY_9,
                                KEY_S, KEY_L,   KEY_Z,     KEY_Y,     KEY_ESC,   KEY_4_PAD,     KEY_6_PAD,
-                               KEY_ENTER, KEY_ENTER_PAD, KEY_F7};
+                               KEY_ENTER, KEY_ENTER_PAD, KEY_F5,    KEY_F7};
     for (int k : keys)
         if (key[k])
             return true;
@@ -517,6 +518,10 @@ static bool command_keys()
     if (enter || enter_pad)
         notice_shown = false;
 
+    // F5: the map flown in the game; the editor waits for it
+    if (key_event(KEY_F5) && fly_start())
+        return true;
+
     // F7: the problems the checks find, shown until closed
     if (key_event(KEY_F7))
     {
@@ -535,8 +540,37 @@ static bool command_keys()
     return true;
 }
 
+// While the game flies the map the page keeps its picture, with a note
+// over it, and nothing is read: the editor's window may still have the
+// keyboard.  When the game ends, the keys and buttons held then (the
+// Escape that ended the flight) act as nothing until let go.
+static void flying_pass(BITMAP *page)
+{
+    if (fly_poll())
+    {
+        clear_keybuf();
+        keysw[KEY_ESC] = true;
+        keys_settling = true;
+        edit_ignore_mouse();
+        return;
+    }
+    sys_close_requested = 0; // the editor ends after the game, not under it
+    static const char *const lines[] = {"Flying the map in the game",
+                                        "The editor comes back when the game ends (Escape there)"};
+    rectfill(page, ASK_X0, ASK_Y0, ASK_X1, ASK_Y0 + 130, makecol(255, 255, 255));
+    rect(page, ASK_X0, ASK_Y0, ASK_X1, ASK_Y0 + 130, makecol(0, 0, 0));
+    centred_line(page, lines[0], ASK_Y0 + 12);
+    center_drelk_text(page, DKFONTSM, lines[1], SCREEN_W_PX / 2, ASK_Y0 + 80);
+}
+
 bool editor_frame(BITMAP *page)
 {
+    if (flying())
+    {
+        flying_pass(page);
+        if (flying())
+            return true;
+    }
     bool typing = typing_active();
     if (typing)
         typing_read_keys();
