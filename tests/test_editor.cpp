@@ -15,9 +15,11 @@
 
 #include "drawing/camera.h"
 #include "drawing/drelkdraw.h"
+#include "game/camp.h"
 #include "editor/editor_check.h"
 #include "editor/editor_fly.h"
 #include "editor/editor_frame.h"
+#include "editor/editor_mission.h"
 #include "editor/editor_modes.h"
 #include "editor/editor_palette.h"
 #include "editor/editor_select.h"
@@ -1902,8 +1904,7 @@ static std::string fake_game(int status)
 
 TEST_F(Editor, F5FliesTheMapInTheGameAndTheEditorComesBackAsItWas)
 {
-    std::string old_tmp = getenv("TMPDIR") ? getenv("TMPDIR") : "";
-    setenv("TMPDIR", fs::current_path().c_str(), 1);
+    DkEnv tmp("TMPDIR", fs::current_path().c_str());
     EDITOR_GAME = fake_game(0);
     editor_open("map.zkm", "map.zkm");
     SELECTED_MODE = MODE_PIXEL;
@@ -1972,10 +1973,97 @@ TEST_F(Editor, F5FliesTheMapInTheGameAndTheEditorComesBackAsItWas)
     EXPECT_FALSE(fs::exists(scratch));
 
     EDITOR_GAME = "";
-    if (old_tmp.empty())
-        unsetenv("TMPDIR");
-    else
-        setenv("TMPDIR", old_tmp.c_str(), 1);
+}
+
+// the name typed into the box, then Enter
+static int type_name(const std::string &name)
+{
+    for (unsigned char c : name)
+        mission_key(c, 0);
+    return mission_key('\r', KEY_ENTER);
+}
+
+TEST_F(Editor, F6SavesTheMapAsANewMissionTheGameLists)
+{
+    const std::string user = (fs::current_path() / "user").string();
+    DkEnv xdg("XDG_DATA_HOME", user.c_str());
+    three_types();
+    editor_open("map.zkm", "map.zkm");
+    place_at("gun", 300);
+    place_at("box", 600);
+    GROUND_NMES[0].istarget = GROUND_NMES[1].istarget = true;
+    frame();
+    std::vector<unsigned char> image;
+    build_map_image(image);
+
+    EXPECT_TRUE(frame_with_key(KEY_F6));
+    ASSERT_TRUE(mission_naming());
+    EXPECT_EQ(type_name("Cave 1"), TYPING_ENDED);
+    EXPECT_FALSE(mission_naming());
+    const std::string folder = user + "/davovaz/Maps/Cave 1";
+    EXPECT_EQ(editor_status(), "Saved as the mission Cave 1 in " + folder);
+    std::vector<unsigned char> saved, bri, dbri;
+    ASSERT_EQ(read_map_file(folder + "/map.zkm", saved, nullptr), 0);
+    EXPECT_EQ(saved, image);
+    ASSERT_EQ(dk_read_file(folder + "/mission.bri", bri, 10000, nullptr), 0);
+    EXPECT_EQ(std::string(bri.begin(), bri.end()),
+              "// Cave 1: the briefing.  One line a row; rows 0 to 13 show.\nCave 1\n\n"
+              "Destroy the 2 objectives, then fly into the goal circle.\n");
+    ASSERT_EQ(dk_read_file(folder + "/mission.dbri", dbri, 10000, nullptr), 0);
+    EXPECT_EQ(std::string(dbri.begin(), dbri.end()),
+              "// Cave 1: the debriefing.  One line a row; rows 0 to 13 show.\nCave 1: DONE\n\nThe mission is flown.\n");
+    // the editor's own file is neither written nor counted as saved
+    EXPECT_FALSE(fs::exists("map.zkm"));
+    EXPECT_TRUE(editor_unsaved());
+
+    // the game's list of single missions shows it, as the user's
+    perform_search_for_maps();
+    int listed = -1;
+    for (int i = 0; i < MAPSNB; i++)
+        if (!std::strcmp(MAPS[i], "Cave 1"))
+            listed = i;
+    ASSERT_GE(listed, 0);
+    EXPECT_TRUE(MAPS_MINE[listed]);
+
+    // refused names: the box stays open and says why; nothing is made
+    fs::create_directories("Maps/Doodle"); // a shipped mission of the data folder
+    struct Case { const char *name, *why; };
+    const Case cases[] = {
+        {"", "Type a name for the mission"},
+        {"sixteen_bytes_xx", "A mission's name holds at most 15 bytes"},
+        {".hidden", "A mission's name may not begin with a dot"},
+        {" Cave", "A mission's name may not begin or end with a space"},
+        {"Cave ", "A mission's name may not begin or end with a space"},
+        {"a/b", "A mission's name may not hold /, \\ or :"},
+        {"a:b", "A mission's name may not hold /, \\ or :"},
+        {"Cave 1", "A mission named Cave 1 exists already"},
+        {"Doodle", "A mission named Doodle exists already"},
+    };
+    for (const Case &c : cases)
+    {
+        mission_begin();
+        EXPECT_EQ(type_name(c.name), TYPING_GOES_ON) << c.name;
+        EXPECT_TRUE(mission_naming());
+        EXPECT_EQ(mission_name_refusal(c.name).empty(), std::string(c.why).find("exists") != std::string::npos);
+        std::string where, why;
+        EXPECT_EQ(save_as_mission(c.name, &where, &why), -1);
+        EXPECT_EQ(why, c.why) << c.name;
+        mission_key(27, KEY_ESC);
+        EXPECT_FALSE(mission_naming());
+    }
+    std::set<std::string> made;
+    for (const auto &e : fs::directory_iterator(user + "/davovaz/Maps"))
+        made.insert(e.path().filename().string());
+    EXPECT_EQ(made, std::set<std::string>{"Cave 1"});
+    // 15 bytes of UTF-8 are a name; Backspace takes a whole character
+    mission_begin();
+    EXPECT_EQ(mission_key(0xE9, 0), TYPING_GOES_ON);
+    mission_key(8, KEY_BACKSPACE);
+    for (int cp : {0xE9, 0xE9, 0xE9, 0xE9, 0xE9, 0xE9, 0xE9})
+        mission_key(cp, 0);
+    EXPECT_EQ(mission_key('x', KEY_X), TYPING_GOES_ON);
+    EXPECT_EQ(mission_key('\r', KEY_ENTER), TYPING_ENDED);
+    EXPECT_TRUE(fs::is_regular_file(user + "/davovaz/Maps/\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9x/map.zkm"));
 }
 
 TEST_F(Editor, UndoKeysInTheFrame)

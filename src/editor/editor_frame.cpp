@@ -17,6 +17,7 @@
 #include "drawing/drelkdraw.h"
 #include "editor/editor_check.h"
 #include "editor/editor_fly.h"
+#include "editor/editor_mission.h"
 #include "editor/editor_modes.h"
 #include "editor/editor_palette.h"
 #include "editor/editor_undo.h"
@@ -470,7 +471,7 @@ static bool command_key_held()
 {
     static const int keys[] = {KEY_0, KEY_1,   KEY_2,     KEY_3,     KEY_4,     KEY_5,         KEY_9,
                                KEY_S, KEY_L,   KEY_Z,     KEY_Y,     KEY_ESC,   KEY_4_PAD,     KEY_6_PAD,
-                               KEY_ENTER, KEY_ENTER_PAD, KEY_F5,    KEY_F7};
+                               KEY_ENTER, KEY_ENTER_PAD, KEY_F5,    KEY_F6,    KEY_F7};
     for (int k : keys)
         if (key[k])
             return true;
@@ -522,6 +523,13 @@ static bool command_keys()
     if (key_event(KEY_F5) && fly_start())
         return true;
 
+    // F6: the map saved as a new mission, under a name typed now
+    if (key_event(KEY_F6))
+    {
+        mission_begin();
+        return true;
+    }
+
     // F7: the problems the checks find, shown until closed
     if (key_event(KEY_F7))
     {
@@ -571,9 +579,11 @@ bool editor_frame(BITMAP *page)
         if (flying())
             return true;
     }
-    bool typing = typing_active();
-    if (typing)
+    bool typing = typing_active() || mission_naming();
+    if (typing_active())
         typing_read_keys();
+    if (mission_naming())
+        mission_read_keys();
     bool asking = EDITOR_ASKING != ASK_NONE;
     bool editing = !typing && !asking;
 
@@ -613,6 +623,7 @@ bool editor_frame(BITMAP *page)
     manage_tevents(page);
     typing_draw(page);
     draw_messages(page);
+    mission_draw(page);
 
     if (EDITOR_ASKING != ASK_NONE)
     {
