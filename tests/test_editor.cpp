@@ -1062,6 +1062,15 @@ TEST_F(Editor, APlacedLabelIsSelectedMovedAndEditedFromItsText)
     EXPECT_TRUE(TEVENTS[1].active);
     EXPECT_EQ(TEVENTS[1].position, 300.0);
     EXPECT_EQ(t.position, 750.0);
+    // a label just placed holds the placeholder: its typing starts empty
+    EXPECT_STREQ(TEVENTS[1].string, TEVENT_PLACEHOLDER);
+    mouse_b = 2;
+    frame();
+    mouse_b = 0;
+    ASSERT_TRUE(typing_active());
+    EXPECT_STREQ(TEVENTS[1].string, "");
+    typing_key(27, KEY_ESC);
+    EXPECT_STREQ(TEVENTS[1].string, TEVENT_PLACEHOLDER);
 }
 
 TEST_F(Editor, PositionModeSetsStartAndGoal)
@@ -1928,10 +1937,19 @@ TEST_F(Editor, F5FliesTheMapInTheGameAndTheEditorComesBackAsItWas)
         usleep(10000);
     }
     ASSERT_FALSE(flying());
-    EXPECT_TRUE(frame()); // the Escape held as the game ended is no command
+    // the Escape that ended the game is no command: the editor never saw
+    // it let go, and its first repeat may come a while after the game ends
+    EXPECT_TRUE(frame());
+    key[KEY_ESC] = 1;
+    EXPECT_TRUE(frame());
     EXPECT_EQ(EDITOR_ASKING, ASK_NONE);
     key[KEY_ESC] = 0;
-    EXPECT_TRUE(frame());
+    for (int i = 0; i < 300 && keys_settling; i++)
+    {
+        EXPECT_TRUE(frame());
+        usleep(10000);
+    }
+    EXPECT_FALSE(keys_settling);
     EXPECT_EQ(EDITOR_ASKING, ASK_NONE);
 
     std::vector<unsigned char> args;
@@ -1960,7 +1978,11 @@ TEST_F(Editor, F5FliesTheMapInTheGameAndTheEditorComesBackAsItWas)
         usleep(10000);
     }
     EXPECT_EQ(editor_status(), "The game ended with status 3 (its messages are on the terminal)");
-    keys_settling = false;
+    for (int i = 0; i < 300 && keys_settling; i++)
+    {
+        frame();
+        usleep(10000);
+    }
     EDITOR_GAME = "";
     EXPECT_TRUE(frame_with_key(KEY_F5));
     EXPECT_FALSE(flying());

@@ -36,6 +36,7 @@ static std::vector<unsigned char> clean_image; // as last saved or loaded
 static const char *last_label = " Line ";
 static int ask_last_buttons;
 static int after_save = ASK_NONE; // the question a save that found problems came from
+static int settle_until_ms; // keys held before this count as held over (after a flight)
 static std::string unreadable; // why the map file could not be read
 static bool notice_shown;
 
@@ -159,6 +160,7 @@ void editor_open(const std::string &path, const std::string &shown)
 {
     map_path = path;
     map_shown = shown;
+    settle_until_ms = 0;
     file_readable();
     // a new map, and what a file that cannot be read leaves: the flat cave
     // a refused load gives, with its start and goal
@@ -550,15 +552,23 @@ static bool command_keys()
 
 // While the game flies the map the page keeps its picture, with a note
 // over it, and nothing is read: the editor's window may still have the
-// keyboard.  When the game ends, the keys and buttons held then (the
-// Escape that ended the flight) act as nothing until let go.
+// keyboard.  When the game ends, the keys held then (the Escape that ended
+// the flight) act as nothing until let go.  The editor never saw them
+// pressed: the first it hears of one may be the keyboard's repeat, up to
+// a second later, so for that second every key counts as held over.
+#define FLIGHT_SETTLE_MS 1000
+
 static void flying_pass(BITMAP *page)
 {
     if (fly_poll())
     {
+        // keys let go in the game's window were never seen let go here
+        for (int k = 0; k < KEY_MAX; k++)
+            key[k] = 0;
         clear_keybuf();
         keysw[KEY_ESC] = true;
         keys_settling = true;
+        settle_until_ms = sys_clock_ms() + FLIGHT_SETTLE_MS;
         edit_ignore_mouse();
         return;
     }
@@ -587,7 +597,11 @@ bool editor_frame(BITMAP *page)
     bool asking = EDITOR_ASKING != ASK_NONE;
     bool editing = !typing && !asking;
 
-    if (editing && (key_event(KEY_ESC) || sys_close_requested))
+    // keys held over from a text, an answer or a flight act as nothing
+    // until let go
+    if (keys_settling && !command_key_held() && sys_clock_ms() >= settle_until_ms)
+        keys_settling = false;
+    if (editing && ((!keys_settling && key_event(KEY_ESC)) || sys_close_requested))
     {
         sys_close_requested = 0;
         if (!request(ASK_LEAVE))
@@ -602,8 +616,6 @@ bool editor_frame(BITMAP *page)
     // the map's name follows the title
     drelk_text(page, DKFONTSM, map_shown.c_str(), 20 + alfont_text_length(testfont, title), 22);
 
-    if (keys_settling && !command_key_held())
-        keys_settling = false;
     if (editing && !keys_settling && !command_keys())
         return false;
 

@@ -571,8 +571,9 @@ void typing_begin(int slot)
         return;
     typing_slot = slot;
     std::memcpy(typing_before, TEVENTS[slot].string, TEVENT_TEXT);
-    // a placed label is edited from its text; an empty slot starts empty
-    if (!TEVENTS[slot].active)
+    // a placed label is edited from its text; an empty slot, or one that
+    // still holds the placeholder, starts empty
+    if (!TEVENTS[slot].active || !std::strcmp(TEVENTS[slot].string, TEVENT_PLACEHOLDER))
         TEVENTS[slot].string[0] = 0;
     clear_keybuf();
 }

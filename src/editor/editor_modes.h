@@ -51,7 +51,8 @@ void edit_ignore_mouse();
 /*
 Typing a text event: the right button in the text mode starts it on the
 label under the pointer, or else on the slot CURRENT_TEVENT.  A placed
-label is edited from its own text; an empty slot starts empty.  The slot
+label is edited from its own text; an empty slot, or a label that still
+holds the placeholder text, starts empty.  The slot
 shows the text as it is typed; Enter keeps it, Escape puts the old text
 back.
 
