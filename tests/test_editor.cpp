@@ -777,6 +777,23 @@ TEST_F(Editor, AClickOnAnEnemySelectsItAndOpenGroundTakesTheLowestFreeSlot)
         EXPECT_EQ(SELECTED_GNME, 4) << m[0] << "," << m[1];
     }
 
+    // an enemy on a shelf inside the panel is picked there too; the panel
+    // itself places nothing
+    CAMERA_POSITION = 0;
+    for (int x = 840; x < 880; x++)
+        GROUND[x] = 300;
+    GROUND_NMES[5] = GROUND_NMES[0];
+    GROUND_NMES[5].position = 860;
+    SELECTED_GNME = 3;
+    pass(860, 290, 1);
+    pass(860, 290, 0);
+    EXPECT_EQ(SELECTED_GNME, 5);
+    GROUND_NMES[6].alive = false;
+    pass(900, 290, 1);
+    pass(900, 290, 0);
+    EXPECT_FALSE(GROUND_NMES[6].alive);
+    EXPECT_EQ(SELECTED_GNME, 5);
+
     // every slot in use: open ground places nothing and says so
     for (int i = 0; i < MAX_GNMES; i++)
         GROUND_NMES[i].alive = true;

@@ -232,12 +232,13 @@ static void nmes_input(const EditKeys &k, int buttons)
         copy_selected();
 
     int x = page_mouse_x(), y = page_mouse_y();
-    if (!left_pressed(buttons) || in_panel())
+    if (!left_pressed(buttons))
         return;
-    // a press on a placed enemy picks it; on open ground it places the
-    // palette's type into the lowest free slot.  An empty palette has
-    // nothing to place, and a map could not keep some types.
-    if (pick_enemy(x, y) || SELECTED_GNME_TYPE < 0)
+    // a press on a placed enemy picks it (one drawn over the panel too); on
+    // open ground outside the panel it places the palette's type into the
+    // lowest free slot.  An empty palette has nothing to place, and a map
+    // could not keep some types.
+    if (pick_enemy(x, y) || in_panel() || SELECTED_GNME_TYPE < 0)
         return;
     if (const char *why = palette_refusal(SELECTED_GNME_TYPE, false))
     {
@@ -274,10 +275,10 @@ static void waypoints_input(const EditKeys &k, int buttons)
                    " removed; the later stops moved down one");
 
     int x = page_mouse_x(), y = page_mouse_y();
-    if (!left_pressed(buttons) || in_panel())
+    if (!left_pressed(buttons))
         return;
-    // a stop's label picks the stop; an enemy picks the enemy; open ground
-    // puts the selected stop there
+    // a stop's label picks the stop; an enemy picks the enemy (over the
+    // panel too); open ground outside the panel puts the selected stop there
     int stop = stop_at(SELECTED_GNME, x, y);
     if (stop >= 0)
     {
@@ -285,7 +286,7 @@ static void waypoints_input(const EditKeys &k, int buttons)
         grab(GRAB_STOP, SELECTED_GNME, stop, x, y);
         return;
     }
-    if (pick_enemy(x, y))
+    if (pick_enemy(x, y) || in_panel())
         return;
     nme.waypoints[SELECTED_WAYPOINT].px = (double)x + CAMERA_POSITION;
     grab(GRAB_STOP, SELECTED_GNME, SELECTED_WAYPOINT, x, y);
@@ -490,7 +491,15 @@ static void draw_waypoints_mode(BITMAP *bmp)
             continue;
         char text[16];
         std::snprintf(text, sizeof text, "W%d", i);
-        center_drelk_text(bmp, testfont, text, (int)(px - CAMERA_POSITION), GROUND[terrain_col(px)]);
+        int x = (int)(px - CAMERA_POSITION), g = GROUND[terrain_col(px)];
+        center_drelk_text(bmp, testfont, text, x, g);
+        // the selected stop is underlined
+        if (i == SELECTED_WAYPOINT)
+        {
+            int half = alfont_text_length(testfont, text) / 2;
+            drelk_lines(bmp, x - half, g + alfont_text_height(testfont) + 2, x + half,
+                        g + alfont_text_height(testfont) + 2, 2);
+        }
     }
     draw_selection(bmp);
 }
