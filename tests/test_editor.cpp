@@ -1943,8 +1943,13 @@ TEST_F(Editor, F5FliesTheMapInTheGameAndTheEditorComesBackAsItWas)
     ASSERT_TRUE(editor_unsaved());
 
     EXPECT_TRUE(frame_with_key(KEY_F5));
-    const std::string scratch = (fs::current_path() / ("davovaz-editor-flight-" + std::to_string(getpid()) + ".zkm")).string();
-    EXPECT_EQ(fly_scratch_path(), scratch);
+    // map.zkm in a folder of its own in $TMPDIR, made for the flight
+    const std::string scratch = fly_scratch_path();
+    const fs::path scratch_folder = fs::path(scratch).parent_path();
+    EXPECT_EQ(scratch_folder.parent_path(), fs::current_path());
+    EXPECT_EQ(scratch_folder.filename().string().rfind("davovaz-flight-", 0), 0u) << scratch;
+    EXPECT_EQ(fs::path(scratch).filename(), "map.zkm");
+    EXPECT_EQ(fs::status(scratch_folder).permissions() & fs::perms::all, fs::perms::owner_all);
     // Escape and the close button while the game flies do not end the editor
     key[KEY_ESC] = 1;
     sys_close_requested = 1;
@@ -1976,6 +1981,7 @@ TEST_F(Editor, F5FliesTheMapInTheGameAndTheEditorComesBackAsItWas)
     ASSERT_EQ(read_map_file("flown.zkm", flown, nullptr), 0);
     EXPECT_EQ(flown, before);
     EXPECT_FALSE(fs::exists(scratch));
+    EXPECT_FALSE(fs::exists(scratch_folder));
     EXPECT_FALSE(fs::exists("map.zkm"));
     EXPECT_EQ(editor_status(), "Back from the flight");
     // the editor as it was: the map, its history, unsaved, the mode
@@ -2009,7 +2015,8 @@ TEST_F(Editor, F5FliesTheMapInTheGameAndTheEditorComesBackAsItWas)
     EXPECT_TRUE(frame_with_key(KEY_F5));
     EXPECT_FALSE(flying());
     EXPECT_EQ(editor_status(), "Cannot start the game " + EDITOR_GAME + ": Permission denied");
-    EXPECT_FALSE(fs::exists(scratch));
+    EXPECT_FALSE(fs::exists(fly_scratch_path()));
+    EXPECT_FALSE(fs::exists(fs::path(fly_scratch_path()).parent_path()));
 
     EDITOR_GAME = "";
 }

@@ -1,8 +1,6 @@
 // editor_fly.cpp -- F5: the map flown in the game.
 #include "editor/editor_fly.h"
 
-#include <unistd.h>
-
 #include "editor/editor_modes.h"
 #include "maps/cavedata.h"
 #include "platform/dkfile.h"
@@ -11,15 +9,22 @@
 std::string EDITOR_GAME;
 
 static long game_pid = -1;
+static std::string scratch_folder, scratch_map;
 
 std::string game_beside_editor()
 {
     return sys_program_beside({"davovaz", "game"});
 }
 
-std::string fly_scratch_path()
+const std::string &fly_scratch_path()
 {
-    return sys_scratch_folder() + "/davovaz-editor-flight-" + std::to_string((long)getpid()) + ".zkm";
+    return scratch_map;
+}
+
+static void remove_scratch()
+{
+    dk_remove(scratch_map);
+    dk_remove(scratch_folder); // empty now: remove() takes an empty folder
 }
 
 bool fly_start()
@@ -31,16 +36,24 @@ bool fly_start()
         editor_say("Cannot fly the map: no game program (davovaz or game) beside the editor");
         return false;
     }
-    std::string path = fly_scratch_path(), why;
-    if (save_map_file(path, &why) != 0)
+    std::string why;
+    scratch_folder = sys_new_scratch_folder("davovaz-flight-", &why);
+    if (scratch_folder.empty())
     {
         editor_say("Cannot fly the map: " + why);
         return false;
     }
-    game_pid = sys_spawn(EDITOR_GAME, {EDITOR_GAME, "--fly", path}, &why);
+    scratch_map = scratch_folder + "/map.zkm";
+    if (save_map_file(scratch_map, &why) != 0)
+    {
+        remove_scratch();
+        editor_say("Cannot fly the map: " + why);
+        return false;
+    }
+    game_pid = sys_spawn(EDITOR_GAME, {EDITOR_GAME, "--fly", scratch_map}, &why);
     if (game_pid < 0)
     {
-        dk_remove(path);
+        remove_scratch();
         editor_say("Cannot start the game " + EDITOR_GAME + ": " + why);
         return false;
     }
@@ -61,7 +74,7 @@ bool fly_poll()
     if (ended == 0)
         return false;
     game_pid = -1;
-    dk_remove(fly_scratch_path());
+    remove_scratch();
     if (ended < 0 || status == 0)
         editor_say("Back from the flight");
     else

@@ -22,7 +22,9 @@ bool flying();
 // asks whether the game has ended; true in the pass it is found ended,
 // with the scratch file removed and the status line saying so
 bool fly_poll();
-// the scratch map of this editor's flights
-std::string fly_scratch_path();
+// the scratch map of the flight under way or the last one: map.zkm in a
+// folder of its own made for the flight in $TMPDIR (or /tmp); "" before
+// the first
+const std::string &fly_scratch_path();
 
 #endif

@@ -84,3 +84,17 @@ std::string sys_scratch_folder()
         folder.pop_back();
     return folder;
 }
+
+std::string sys_new_scratch_folder(const std::string &prefix, std::string *why)
+{
+    std::string path = sys_scratch_folder() + "/" + prefix + "XXXXXX";
+    std::vector<char> buf(path.begin(), path.end());
+    buf.push_back(0);
+    if (!mkdtemp(buf.data()))
+    {
+        if (why)
+            *why = "cannot make a scratch folder in " + sys_scratch_folder() + ": " + strerror(errno);
+        return std::string();
+    }
+    return buf.data();
+}

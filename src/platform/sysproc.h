@@ -31,4 +31,10 @@ int sys_child_ended(long pid, int *status);
 // absolute path, else /tmp; without a trailing "/".
 std::string sys_scratch_folder();
 
+// Makes a new folder of the user's alone inside the scratch folder, named
+// prefix and six random characters (mkdtemp), so that no one else's file
+// or link can stand where a scratch file is written.  Its path, or "" with
+// the reason in why.
+std::string sys_new_scratch_folder(const std::string &prefix, std::string *why);
+
 #endif

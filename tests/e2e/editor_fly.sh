@@ -35,7 +35,7 @@ game_up() {
 xdotool keydown F5
 wait_until "F5 started no game window" game_up
 xdotool keyup F5
-scratch=$(ls "$WORK/tmp"/davovaz-editor-flight-*.zkm 2>/dev/null)
+scratch=$(ls "$WORK/tmp"/davovaz-flight-*/map.zkm 2>/dev/null)
 [ -n "$scratch" ] || fail "no scratch map in \$TMPDIR while the game flies"
 tr '\0' '\n' <"/proc/$FLY_PID/cmdline" | sed -n 2p | grep -qx -- --fly || fail "the game was not started with --fly"
 map_is "$scratch" ground 700 450 || fail "the scratch map lacks the change: ground 700 is $(map_field "$scratch" ground 700)"
