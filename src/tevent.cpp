@@ -16,7 +16,7 @@ void deactivate_tevents()
     for (int i = 0; i < MAX_TEVENTS; i++)
     {
         TEVENTS[i].active = false;
-        memcpy(TEVENTS[i].string, "TEST", 5);
+        memcpy(TEVENTS[i].string, TEVENT_PLACEHOLDER, sizeof TEVENT_PLACEHOLDER);
     }
 }
 

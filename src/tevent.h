@@ -15,6 +15,9 @@ struct Tevent
     char string[TEVENT_TEXT];
 };
 
+// the text every slot holds until one is typed into it
+#define TEVENT_PLACEHOLDER "TEST"
+
 extern Tevent TEVENTS[MAX_TEVENTS];
 extern int CURRENT_TEVENT;
 

@@ -15,9 +15,14 @@
 
 #include "drawing/camera.h"
 #include "drawing/drelkdraw.h"
+#include "game/camp.h"
+#include "editor/editor_check.h"
+#include "editor/editor_fly.h"
 #include "editor/editor_frame.h"
+#include "editor/editor_mission.h"
 #include "editor/editor_modes.h"
 #include "editor/editor_palette.h"
+#include "editor/editor_select.h"
 #include "editor/editor_undo.h"
 #include "allocfail.h"
 #include "editorutil.h"
@@ -250,7 +255,7 @@ TEST_F(Editor, PaletteRefusesTypesAMapCannotKeep)
     struct Case { const char *folder, *refusal, *says; };
     const Case cases[] = {
         {"artillery", "name over 8 bytes", "Cannot place artillery: its type name is longer than the 8 bytes a map keeps"},
-        {"tank", nullptr, ""},
+        {"tank", nullptr, "Placed enemy 0 (tank)"},
         {"mortar", "name is not its folder", "Cannot place howitzer: its type name is not its folder's, so the game would not find it"},
         {"nameless", "no type name", "Cannot place this type: it has no type name (its data.nme is missing or empty)"},
     };
@@ -324,6 +329,10 @@ TEST_F(Editor, UnknownTypesKeepTheirNamesThroughLoadAndSave)
         e.waypoints[0].px = 3000 + p.first;
         e.istarget = p.first == 5;
     }
+    // a start and a goal in the open cave: the checks find nothing to ask
+    PLAYER_START[0] = 100;
+    PLAYER_START[1] = PLAYER_FINISH[1] = 300;
+    PLAYER_FINISH[0] = 3000;
     ASSERT_EQ(save_map_file("map.zkm", nullptr), 0);
     for (int i = 0; i < MAX_GNMES; i++)
         GROUND_NMES[i] = ground_nme{};
@@ -541,16 +550,20 @@ TEST_F(Editor, EnemyModePlacesMarksAndRemoves)
         press(KEY_DOWN);
     EXPECT_EQ(SELECTED_GNME_TYPE, LAST_NME);
 
+    // open ground places into the lowest free slot, whatever is selected,
+    // and selects it; dragging moves it
     press(KEY_RIGHT);
     press(KEY_RIGHT);
     EXPECT_EQ(SELECTED_GNME, 2);
     pass(200, 300, 1);
-    pass(250, 300, 1); // dragging moves it
+    pass(250, 300, 1);
     pass(250, 300, 0);
-    ground_nme &e = GROUND_NMES[2];
+    EXPECT_EQ(SELECTED_GNME, 0);
+    ground_nme &e = GROUND_NMES[0];
     EXPECT_TRUE(e.alive);
     EXPECT_EQ(e.position, 1250.0);
     EXPECT_STREQ(e.name, GROUND_NMES_DATABASE[LAST_NME].name);
+    EXPECT_FALSE(GROUND_NMES[2].alive);
 
     // End marks it as an objective, and the panel says so
     press(KEY_END);
@@ -558,23 +571,31 @@ TEST_F(Editor, EnemyModePlacesMarksAndRemoves)
     int marked = dk_count_not(BACKBUFFER, dk_white(), SCREEN_W_PX - 299, 310, SCREEN_W_PX - 21, 345);
     EXPECT_GT(marked, 50);
 
-    // a new click places a fresh copy: no objective, empty route
+    // a click on open ground places a fresh copy into the next free slot:
+    // no objective, empty route; the first keeps its own
     e.waypoints[0].px = 1400;
-    pass(260, 300, 1);
-    EXPECT_FALSE(e.istarget);
-    EXPECT_EQ(e.waypoints[0].px, -1.0);
-    pass(260, 300, 0);
+    pass(600, 300, 1);
+    EXPECT_EQ(SELECTED_GNME, 1);
+    ground_nme &f = GROUND_NMES[1];
+    EXPECT_FALSE(f.istarget);
+    EXPECT_EQ(f.waypoints[0].px, -1.0);
+    EXPECT_TRUE(e.istarget);
+    EXPECT_EQ(e.waypoints[0].px, 1400.0);
+    pass(600, 300, 0);
     EXPECT_EQ(dk_count_not(BACKBUFFER, dk_white(), SCREEN_W_PX - 299, 310, SCREEN_W_PX - 21, 345), 0);
 
     // a click inside the panel places nothing
     pass(SCREEN_W_PX - 100, 200, 1);
-    EXPECT_EQ(e.position, 1260.0);
+    EXPECT_EQ(f.position, 1600.0);
+    EXPECT_FALSE(GROUND_NMES[2].alive);
     pass(SCREEN_W_PX - 20, 400, 1); // its corner counts as inside
-    EXPECT_EQ(e.position, 1260.0);
+    EXPECT_EQ(f.position, 1600.0);
+    EXPECT_FALSE(GROUND_NMES[2].alive);
     pass(0, 0, 0);
 
     press(KEY_DEL);
-    EXPECT_FALSE(e.alive);
+    EXPECT_FALSE(f.alive);
+    EXPECT_TRUE(e.alive);
 
     // slots stop at 0 and 99
     for (int i = 0; i < 5; i++)
@@ -688,6 +709,385 @@ TEST_F(Editor, WaypointModeSetsRoutesAndLabelsThem)
     // Del removes the enemy being routed
     press(KEY_DEL);
     EXPECT_FALSE(GROUND_NMES[0].alive);
+}
+
+/*
+==============================================================================
+
+PICKING
+
+==============================================================================
+*/
+
+// an enemy of the palette's type (aaa: a square of side 40, box: 30, gun:
+// 20) placed by a click at page x over the flat ground (row 600), below the
+// panel; the slot it went into
+static int place_at(const char *type, int x)
+{
+    SELECTED_MODE = MODE_NMES;
+    SELECTED_GNME_TYPE = palette_find(type);
+    mouse_x = x;
+    mouse_y = 500;
+    mouse_b = 1;
+    Edit_Level(BACKBUFFER);
+    mouse_b = 0;
+    Edit_Level(BACKBUFFER);
+    return SELECTED_GNME;
+}
+
+TEST_F(Editor, AClickOnAnEnemySelectsItAndOpenGroundTakesTheLowestFreeSlot)
+{
+    three_types();
+    EXPECT_EQ(place_at("aaa", 200), 0);
+    EXPECT_EQ(editor_status(), "Placed enemy 0 (aaa)");
+    EXPECT_EQ(place_at("box", 500), 1);
+    EXPECT_EQ(place_at("gun", 800), 2);
+    GROUND_NMES[1].alive = false;
+    EXPECT_EQ(place_at("aaa", 350), 1); // the slot freed
+    EXPECT_EQ(GROUND_NMES[1].position, 350.0);
+    EXPECT_EQ(place_at("aaa", 650), 3);
+
+    // aaa at 200 stands on rows 560..600 over columns 180..220; the pick
+    // reaches PICK_MARGIN (4) further.  A pick changes nothing of the map.
+    EXPECT_TRUE(undo_commit());
+    struct Case { int x, y, slot; };
+    const Case cases[] = {
+        {200, 580, 0}, {224, 580, 0}, {176, 580, 0}, {200, 556, 0}, {200, 604, 0},
+        {800, 590, 2}, {350, 570, 1},
+    };
+    for (const Case &c : cases)
+    {
+        SELECTED_GNME = 3;
+        editor_say("");
+        pass(c.x, c.y, 1);
+        pass(c.x, c.y, 0);
+        EXPECT_EQ(SELECTED_GNME, c.slot) << c.x << "," << c.y;
+        EXPECT_EQ(editor_status(), "Selected enemy " + std::to_string(c.slot) + " (" +
+                                       GROUND_NMES[c.slot].name + ")");
+        EXPECT_FALSE(undo_commit()) << c.x << "," << c.y;
+    }
+    // just outside the pick: a new enemy in slot 4
+    const int misses[][2] = {{225, 580}, {175, 580}, {200, 555}};
+    for (const auto &m : misses)
+    {
+        GROUND_NMES[4].alive = false;
+        SELECTED_GNME = 3;
+        pass(m[0], m[1], 1);
+        pass(m[0], m[1], 0);
+        EXPECT_EQ(SELECTED_GNME, 4) << m[0] << "," << m[1];
+    }
+
+    // an enemy on a shelf inside the panel is picked there too; the panel
+    // itself places nothing
+    CAMERA_POSITION = 0;
+    for (int x = 840; x < 880; x++)
+        GROUND[x] = 300;
+    GROUND_NMES[5] = GROUND_NMES[0];
+    GROUND_NMES[5].position = 860;
+    SELECTED_GNME = 3;
+    pass(860, 290, 1);
+    pass(860, 290, 0);
+    EXPECT_EQ(SELECTED_GNME, 5);
+    GROUND_NMES[6].alive = false;
+    pass(900, 290, 1);
+    pass(900, 290, 0);
+    EXPECT_FALSE(GROUND_NMES[6].alive);
+    EXPECT_EQ(SELECTED_GNME, 5);
+
+    // every slot in use: open ground places nothing and says so
+    for (int i = 0; i < MAX_GNMES; i++)
+        GROUND_NMES[i].alive = true;
+    GROUND_NMES[50].position = 5000; // the others stand near the view
+    for (int i = 0; i < MAX_GNMES; i++)
+        if (i != 50)
+            GROUND_NMES[i].position = 20000;
+    pass(300, 300, 1);
+    pass(300, 300, 0);
+    EXPECT_EQ(editor_status(), "Every enemy slot is in use: select one to move it, or Del one");
+}
+
+TEST_F(Editor, DraggingAnEnemyKeepsItsTypeRouteAndObjectiveAsOneStep)
+{
+    three_types();
+    editor_open("map.zkm", "map.zkm");
+    CAMERA_POSITION = 1000;
+    place_at("box", 400); // box
+    place_at("aaa", 700); // aaa, selected
+    frame();
+    ground_nme &box = GROUND_NMES[0];
+    box.position = 1400.25;
+    box.istarget = true;
+    box.waypoints[0] = Waypoint{1900, 5};
+    box.waypoints[1] = Waypoint{1100, 7};
+    ASSERT_TRUE(undo_commit());
+    size_t steps = undo_count();
+
+    // a press that does not move leaves it exactly where it stood
+    mouse_x = 400;
+    mouse_y = 590;
+    mouse_b = 1;
+    frame();
+    EXPECT_EQ(SELECTED_GNME, 0);
+    EXPECT_EQ(box.position, 1400.25);
+    // the drag: several passes, one step
+    for (int x : {420, 460, 480})
+    {
+        mouse_x = x;
+        frame();
+    }
+    mouse_y = 100; // rows do not move an enemy off its ground line
+    frame();
+    mouse_b = 0;
+    frame();
+    EXPECT_EQ(box.position, 1480.25);
+    EXPECT_STREQ(box.name, "box");
+    EXPECT_TRUE(box.istarget);
+    EXPECT_EQ(box.waypoints[0].px, 1900.0);
+    EXPECT_EQ(box.waypoints[0].wait, 5);
+    EXPECT_EQ(box.waypoints[1].px, 1100.0);
+    EXPECT_EQ(box.waypoints[2].px, -1.0);
+    EXPECT_EQ(GROUND_NMES[1].position, 1700.0);
+    EXPECT_FALSE(GROUND_NMES[2].alive);
+    EXPECT_EQ(undo_count(), steps + 1);
+
+    key[KEY_LCONTROL] = 1;
+    EXPECT_TRUE(frame_with_key(KEY_Z));
+    key[KEY_LCONTROL] = 0;
+    EXPECT_EQ(box.position, 1400.25);
+    EXPECT_TRUE(box.istarget);
+}
+
+TEST_F(Editor, CtrlDCopiesTheSelectedEnemyIntoTheNextFreeSlot)
+{
+    three_types();
+    editor_open("map.zkm", "map.zkm");
+    place_at("gun", 300); // gun, slot 0
+    place_at("aaa", 600); // slot 1
+    place_at("aaa", 900); // slot 2
+    GROUND_NMES[2].alive = false;
+    ground_nme &gun = GROUND_NMES[0];
+    gun.istarget = true;
+    gun.waypoints[0] = Waypoint{500, 3};
+    gun.waypoints[1] = Waypoint{250, 4};
+    SELECTED_GNME = 0;
+    SELECTED_MODE = MODE_NMES;
+    ASSERT_TRUE(undo_commit());
+    size_t steps = undo_count();
+
+    // D alone is no command
+    EXPECT_TRUE(frame_with_key(KEY_D));
+    EXPECT_FALSE(GROUND_NMES[2].alive);
+    key[KEY_LCONTROL] = 1;
+    EXPECT_TRUE(frame_with_key(KEY_D));
+    key[KEY_LCONTROL] = 0;
+    EXPECT_EQ(SELECTED_GNME, 2);
+    EXPECT_EQ(editor_status(), "Copied enemy 0 into slot 2");
+    const ground_nme &copy = GROUND_NMES[2];
+    EXPECT_TRUE(copy.alive);
+    EXPECT_STREQ(copy.name, "gun");
+    EXPECT_EQ(copy.position, 360.0);
+    EXPECT_TRUE(copy.istarget);
+    EXPECT_EQ(copy.waypoints[0].px, 560.0);
+    EXPECT_EQ(copy.waypoints[0].wait, 3);
+    EXPECT_EQ(copy.waypoints[1].px, 310.0);
+    EXPECT_EQ(copy.waypoints[2].px, -1.0);
+    EXPECT_EQ(gun.position, 300.0); // the original stays
+    EXPECT_EQ(undo_count(), steps + 1);
+
+    // the copy is one step back
+    key[KEY_LCONTROL] = 1;
+    EXPECT_TRUE(frame_with_key(KEY_Z));
+    key[KEY_LCONTROL] = 0;
+    EXPECT_FALSE(GROUND_NMES[2].alive);
+    EXPECT_TRUE(gun.alive);
+
+    // next free after the last slot wraps round; a copy at the map's end
+    // goes to the left
+    GROUND_NMES[99] = gun;
+    GROUND_NMES[99].position = LEVEL_ENDING + 1000;
+    EXPECT_EQ(copy_enemy(99), 2);
+    EXPECT_EQ(GROUND_NMES[2].position, LEVEL_ENDING + 940.0);
+    EXPECT_EQ(GROUND_NMES[2].waypoints[0].px, 440.0);
+
+    // an empty slot, or every slot in use: no copy
+    EXPECT_EQ(copy_enemy(50), -1);
+    for (int i = 0; i < MAX_GNMES; i++)
+        GROUND_NMES[i].alive = true;
+    EXPECT_EQ(copy_enemy(0), -1);
+    key[KEY_LCONTROL] = 1;
+    EXPECT_TRUE(frame_with_key(KEY_D));
+    key[KEY_LCONTROL] = 0;
+    EXPECT_EQ(editor_status(), "Every enemy slot is in use: no copy made");
+}
+
+TEST_F(Editor, BackspaceTakesOneStopOutOfTheRoute)
+{
+    // (stop taken out, stops left as x/wait pairs)
+    struct Case { int stop; std::vector<int> left; };
+    const Case cases[] = {
+        {0, {200, 300, 400, 500, 600, 700, 800, 900, 1000}},
+        {3, {100, 200, 300, 500, 600, 700, 800, 900, 1000}},
+        {9, {100, 200, 300, 400, 500, 600, 700, 800, 900}},
+    };
+    three_types();
+    for (const Case &c : cases)
+    {
+        editor_open("map.zkm", "map.zkm");
+        place_at("aaa", 300);
+        ground_nme &n = GROUND_NMES[0];
+        for (int i = 0; i < 10; i++)
+            n.waypoints[i] = Waypoint{100.0 * (i + 1), i + 1};
+        SELECTED_MODE = MODE_WAYPOINTS;
+        ASSERT_TRUE(undo_commit());
+        size_t steps = undo_count();
+        SELECTED_WAYPOINT = c.stop;
+        EXPECT_TRUE(frame_with_key(KEY_BACKSPACE));
+        EXPECT_TRUE(n.alive);
+        for (int i = 0; i < 9; i++)
+        {
+            EXPECT_EQ(n.waypoints[i].px, c.left[i]) << c.stop << " " << i;
+            EXPECT_EQ(n.waypoints[i].wait, c.left[i] / 100) << c.stop << " " << i;
+        }
+        EXPECT_EQ(n.waypoints[9].px, -1.0);
+        EXPECT_EQ(editor_status(), "Stop " + std::to_string(c.stop) +
+                                       " of enemy 0 removed; the later stops moved down one");
+        EXPECT_EQ(undo_count(), steps + 1);
+        key[KEY_LCONTROL] = 1;
+        EXPECT_TRUE(frame_with_key(KEY_Z));
+        key[KEY_LCONTROL] = 0;
+        EXPECT_EQ(n.waypoints[c.stop].px, 100.0 * (c.stop + 1));
+        EXPECT_EQ(n.waypoints[9].px, 1000.0);
+    }
+    // Del still removes the enemy
+    EXPECT_TRUE(frame_with_key(KEY_DEL));
+    EXPECT_FALSE(GROUND_NMES[0].alive);
+    EXPECT_FALSE(remove_route_stop(GROUND_NMES[0].waypoints, 10));
+    EXPECT_FALSE(remove_route_stop(GROUND_NMES[0].waypoints, -1));
+}
+
+TEST_F(Editor, ARouteStopIsPickedByItsLabelAndDragged)
+{
+    three_types();
+    editor_open("map.zkm", "map.zkm");
+    place_at("aaa", 100);
+    place_at("aaa", 900);
+    ground_nme &n = GROUND_NMES[0];
+    n.waypoints[0] = Waypoint{300, 2};
+    n.waypoints[1] = Waypoint{600, 9};
+    SELECTED_GNME = 0;
+    SELECTED_MODE = MODE_WAYPOINTS;
+    SELECTED_WAYPOINT = 5;
+    ASSERT_TRUE(undo_commit());
+    size_t steps = undo_count();
+
+    // "W1" hangs under the ground line at 600
+    mouse_x = 600;
+    mouse_y = 615;
+    mouse_b = 1;
+    frame();
+    EXPECT_EQ(SELECTED_WAYPOINT, 1);
+    EXPECT_EQ(n.waypoints[1].px, 600.0);
+    mouse_x = 650;
+    frame();
+    mouse_x = 700;
+    frame();
+    mouse_b = 0;
+    frame();
+    EXPECT_EQ(n.waypoints[1].px, 700.0);
+    EXPECT_EQ(n.waypoints[1].wait, 9);
+    EXPECT_EQ(n.waypoints[0].px, 300.0);
+    EXPECT_EQ(n.waypoints[5].px, -1.0);
+    EXPECT_EQ(undo_count(), steps + 1);
+
+    // a press on an enemy selects it, and sets no stop
+    mouse_x = 900;
+    mouse_y = 580;
+    mouse_b = 1;
+    frame();
+    mouse_b = 0;
+    frame();
+    EXPECT_EQ(SELECTED_GNME, 1);
+    for (int i = 0; i < ROUTE_STOPS; i++)
+        EXPECT_EQ(GROUND_NMES[1].waypoints[i].px, -1.0) << i;
+}
+
+TEST_F(Editor, APlacedLabelIsSelectedMovedAndEditedFromItsText)
+{
+    editor_open("map.zkm", "map.zkm");
+    SELECTED_MODE = MODE_TEXT;
+    CAMERA_POSITION = 100;
+    Tevent &t = TEVENTS[3];
+    t.active = true;
+    t.position = 700;
+    t.py = 200;
+    std::strcpy(t.string, "HELLO");
+    ASSERT_TRUE(undo_commit());
+    size_t steps = undo_count();
+
+    // the right button on it: typing starts from its text
+    mouse_x = 600;
+    mouse_y = 210;
+    mouse_b = 2;
+    frame();
+    mouse_b = 0;
+    EXPECT_EQ(CURRENT_TEVENT, 3);
+    ASSERT_TRUE(typing_active());
+    EXPECT_STREQ(t.string, "HELLO");
+    typing_key('!', KEY_1);
+    EXPECT_STREQ(t.string, "HELLO!");
+    typing_key('\r', KEY_ENTER);
+    frame();
+    EXPECT_STREQ(t.string, "HELLO!");
+    EXPECT_EQ(undo_count(), steps + 1);
+
+    // Escape puts its text back, however much was rubbed out
+    typing_begin(3);
+    for (int i = 0; i < 8; i++)
+        typing_key(8, KEY_BACKSPACE);
+    typing_key('x', KEY_X);
+    EXPECT_STREQ(t.string, "x");
+    typing_key(27, KEY_ESC);
+    EXPECT_STREQ(t.string, "HELLO!");
+
+    // the left button on it drags it, by columns and rows, as one step
+    CURRENT_TEVENT = 0;
+    keys_settling = false;
+    mouse_x = 590;
+    mouse_y = 205;
+    mouse_b = 1;
+    frame();
+    EXPECT_EQ(CURRENT_TEVENT, 3);
+    mouse_x = 640;
+    mouse_y = 300;
+    frame();
+    mouse_b = 0;
+    frame();
+    EXPECT_EQ(t.position, 750.0);
+    EXPECT_EQ(t.py, 295.0);
+    EXPECT_EQ(undo_count(), steps + 2);
+
+    // open ground with a placed label selected: the lowest empty slot
+    TEVENTS[0].active = true;
+    TEVENTS[0].position = 5000;
+    mouse_x = 200;
+    mouse_y = 400;
+    mouse_b = 1;
+    frame();
+    mouse_b = 0;
+    frame();
+    EXPECT_EQ(CURRENT_TEVENT, 1);
+    EXPECT_TRUE(TEVENTS[1].active);
+    EXPECT_EQ(TEVENTS[1].position, 300.0);
+    EXPECT_EQ(t.position, 750.0);
+    // a label just placed holds the placeholder: its typing starts empty
+    EXPECT_STREQ(TEVENTS[1].string, TEVENT_PLACEHOLDER);
+    mouse_b = 2;
+    frame();
+    mouse_b = 0;
+    ASSERT_TRUE(typing_active());
+    EXPECT_STREQ(TEVENTS[1].string, "");
+    typing_key(27, KEY_ESC);
+    EXPECT_STREQ(TEVENTS[1].string, TEVENT_PLACEHOLDER);
 }
 
 TEST_F(Editor, PositionModeSetsStartAndGoal)
@@ -1382,6 +1782,334 @@ TEST_F(Editor, AFailedLoadKeepsTheMapAndItsHistory)
     key[KEY_LCONTROL] = 0;
     EXPECT_EQ(GROUND[10], 600);
     EXPECT_TRUE(GROUND_NMES[0].alive);
+}
+
+// a label sunk in the ground and an enemy past the end of a map made
+// shorter (5024 columns): what the checks before saving find
+static void two_problems()
+{
+    LEVEL_ENDING = 4000;
+    PLAYER_FINISH[0] = 3000;
+    Tevent &t = TEVENTS[0];
+    t.active = true;
+    t.position = 500;
+    t.py = 590;
+    std::strcpy(t.string, "ROCK");
+    GROUND_NMES[3] = GROUND_NMES_DATABASE[palette_find("gun")];
+    GROUND_NMES[3].alive = true;
+    GROUND_NMES[3].position = 6000;
+}
+
+TEST_F(Editor, SaveChecksFirstAndWritesNothingUntilTheMapMakerChooses)
+{
+    three_types();
+    editor_open("map.zkm", "map.zkm");
+    two_problems();
+    const std::string enemy_line = "enemy 3 (gun) at x 6000 is outside the map (0..5023)";
+
+    // S held, repeating as the keyboard repeats it: asked once, never
+    // answered by S
+    key[KEY_S] = 1;
+    EXPECT_TRUE(frame());
+    EXPECT_EQ(EDITOR_ASKING, ASK_PROBLEMS);
+    ASSERT_EQ(editor_problems().size(), 2u);
+    EXPECT_EQ(editor_problems()[0], enemy_line);
+    EXPECT_EQ(editor_problems()[1].rfind("text 0 \"ROCK\": text box (x ", 0), 0u) << editor_problems()[1];
+    EXPECT_NE(editor_problems()[1].find("runs into the ground"), std::string::npos);
+    for (int i = 0; i < 6; i++)
+    {
+        key[KEY_S] = i % 2;
+        EXPECT_TRUE(frame());
+    }
+    EXPECT_EQ(EDITOR_ASKING, ASK_PROBLEMS);
+    EXPECT_FALSE(fs::exists("map.zkm"));
+    // the list is on the page, under its heading
+    EXPECT_GT(dk_count_not(BACKBUFFER, dk_white(), CHECK_X0 + 10, CHECK_LIST_Y, CHECK_X1 - 10,
+                           CHECK_LIST_Y + 2 * CHECK_LINE_H),
+              300);
+
+    // Escape goes back: nothing written, the map as it was
+    key[KEY_S] = 0;
+    EXPECT_TRUE(frame_with_key(KEY_ESC));
+    EXPECT_EQ(EDITOR_ASKING, ASK_NONE);
+    EXPECT_FALSE(fs::exists("map.zkm"));
+    EXPECT_TRUE(TEVENTS[0].active);
+    EXPECT_TRUE(editor_unsaved());
+
+    // S again, then Enter: saved anyway, S still held asks no more
+    key[KEY_S] = 1;
+    EXPECT_TRUE(frame());
+    EXPECT_EQ(EDITOR_ASKING, ASK_PROBLEMS);
+    key[KEY_ENTER] = 1;
+    EXPECT_TRUE(frame());
+    EXPECT_EQ(EDITOR_ASKING, ASK_NONE);
+    ASSERT_TRUE(fs::exists("map.zkm"));
+    EXPECT_EQ(editor_status(), "Saved map.zkm");
+    EXPECT_FALSE(editor_unsaved());
+    key[KEY_ENTER] = 0;
+    for (int i = 0; i < 3; i++)
+        EXPECT_TRUE(frame());
+    EXPECT_EQ(EDITOR_ASKING, ASK_NONE);
+    key[KEY_S] = 0;
+    EXPECT_TRUE(frame());
+    TEVENTS[0].active = false;
+    ASSERT_EQ(load_map_file("map.zkm", nullptr), 0);
+    EXPECT_TRUE(TEVENTS[0].active);
+    EXPECT_EQ(TEVENTS[0].py, 590.0);
+
+    // fixed: S saves at once
+    TEVENTS[0].py = 300;
+    GROUND_NMES[3].alive = false;
+    EXPECT_TRUE(frame_with_key(KEY_S));
+    EXPECT_EQ(EDITOR_ASKING, ASK_NONE);
+    EXPECT_EQ(editor_status(), "Saved map.zkm");
+    EXPECT_TRUE(editor_problems().empty());
+    ASSERT_EQ(load_map_file("map.zkm", nullptr), 0);
+    EXPECT_EQ(TEVENTS[0].py, 300.0);
+    EXPECT_FALSE(GROUND_NMES[3].alive);
+}
+
+TEST_F(Editor, SavingOnTheWayOutChecksToo)
+{
+    three_types();
+    editor_open("map.zkm", "map.zkm");
+    two_problems();
+    // Escape, then S (save and leave): the list asks; Escape stays
+    EXPECT_TRUE(frame_with_key(KEY_ESC));
+    EXPECT_EQ(EDITOR_ASKING, ASK_LEAVE);
+    EXPECT_TRUE(frame_with_key(KEY_S));
+    EXPECT_EQ(EDITOR_ASKING, ASK_PROBLEMS);
+    EXPECT_FALSE(fs::exists("map.zkm"));
+    EXPECT_TRUE(frame_with_key(KEY_ESC));
+    EXPECT_EQ(EDITOR_ASKING, ASK_NONE);
+    EXPECT_FALSE(fs::exists("map.zkm"));
+
+    // again, and the button "Save anyway": saved, and the editor ends
+    EXPECT_TRUE(frame_with_key(KEY_ESC));
+    EXPECT_TRUE(frame_with_key(KEY_S));
+    EXPECT_EQ(EDITOR_ASKING, ASK_PROBLEMS);
+    mouse_x = SCREEN_W_PX / 2;
+    mouse_y = CHECK_BUTTON_Y(0) + 10;
+    mouse_b = 1;
+    EXPECT_FALSE(frame());
+    EXPECT_TRUE(fs::exists("map.zkm"));
+}
+
+TEST_F(Editor, F7ListsTheProblemsAtAnyTime)
+{
+    three_types();
+    editor_open("map.zkm", "map.zkm");
+    EXPECT_TRUE(frame_with_key(KEY_F7));
+    EXPECT_EQ(EDITOR_ASKING, ASK_CHECKED);
+    EXPECT_TRUE(editor_problems().empty());
+    EXPECT_TRUE(frame_with_key(KEY_ESC));
+    EXPECT_EQ(EDITOR_ASKING, ASK_NONE);
+
+    two_problems();
+    EXPECT_TRUE(frame_with_key(KEY_F7));
+    EXPECT_EQ(EDITOR_ASKING, ASK_CHECKED);
+    EXPECT_EQ(editor_problems().size(), 2u);
+    // Enter and S close it without saving; the editor goes on
+    EXPECT_TRUE(frame_with_key(KEY_S));
+    EXPECT_EQ(EDITOR_ASKING, ASK_CHECKED);
+    EXPECT_TRUE(frame_with_key(KEY_ENTER));
+    EXPECT_EQ(EDITOR_ASKING, ASK_NONE);
+    EXPECT_FALSE(fs::exists("map.zkm"));
+    EXPECT_TRUE(editor_unsaved());
+}
+
+// a stand-in for the game: its arguments into args.txt, a copy of the map
+// it is given into flown.zkm, then the exit status asked for
+static std::string fake_game(int status)
+{
+    dk_write_file("fakegame", "#!/bin/sh\nprintf '%s\\n' \"$@\" > args.txt\ncp \"$2\" flown.zkm\nexit " +
+                                  std::to_string(status) + "\n");
+    fs::permissions("fakegame", fs::perms::owner_all);
+    return (fs::current_path() / "fakegame").string();
+}
+
+TEST_F(Editor, F5FliesTheMapInTheGameAndTheEditorComesBackAsItWas)
+{
+    DkEnv tmp("TMPDIR", fs::current_path().c_str());
+    EDITOR_GAME = fake_game(0);
+    editor_open("map.zkm", "map.zkm");
+    SELECTED_MODE = MODE_PIXEL;
+    pass(40, 444, 1);
+    pass(40, 444, 0);
+    frame();
+    size_t steps = undo_count();
+    std::vector<unsigned char> before;
+    build_map_image(before);
+    ASSERT_TRUE(editor_unsaved());
+
+    EXPECT_TRUE(frame_with_key(KEY_F5));
+    // map.zkm in a folder of its own in $TMPDIR, made for the flight
+    const std::string scratch = fly_scratch_path();
+    const fs::path scratch_folder = fs::path(scratch).parent_path();
+    EXPECT_EQ(scratch_folder.parent_path(), fs::current_path());
+    EXPECT_EQ(scratch_folder.filename().string().rfind("davovaz-flight-", 0), 0u) << scratch;
+    EXPECT_EQ(fs::path(scratch).filename(), "map.zkm");
+    EXPECT_EQ(fs::status(scratch_folder).permissions() & fs::perms::all, fs::perms::owner_all);
+    // Escape and the close button while the game flies do not end the editor
+    key[KEY_ESC] = 1;
+    sys_close_requested = 1;
+    for (int i = 0; i < 2000 && flying(); i++)
+    {
+        EXPECT_TRUE(frame());
+        usleep(10000);
+    }
+    ASSERT_FALSE(flying());
+    // the Escape that ended the game is no command: the editor never saw
+    // it let go, and its first repeat may come a while after the game ends
+    EXPECT_TRUE(frame());
+    key[KEY_ESC] = 1;
+    EXPECT_TRUE(frame());
+    EXPECT_EQ(EDITOR_ASKING, ASK_NONE);
+    key[KEY_ESC] = 0;
+    for (int i = 0; i < 300 && keys_settling; i++)
+    {
+        EXPECT_TRUE(frame());
+        usleep(10000);
+    }
+    EXPECT_FALSE(keys_settling);
+    EXPECT_EQ(EDITOR_ASKING, ASK_NONE);
+
+    std::vector<unsigned char> args;
+    ASSERT_EQ(dk_read_file("args.txt", args, 10000, nullptr), 0);
+    EXPECT_EQ(std::string(args.begin(), args.end()), "--fly\n" + scratch + "\n");
+    std::vector<unsigned char> flown;
+    ASSERT_EQ(read_map_file("flown.zkm", flown, nullptr), 0);
+    EXPECT_EQ(flown, before);
+    EXPECT_FALSE(fs::exists(scratch));
+    EXPECT_FALSE(fs::exists(scratch_folder));
+    EXPECT_FALSE(fs::exists("map.zkm"));
+    EXPECT_EQ(editor_status(), "Back from the flight");
+    // the editor as it was: the map, its history, unsaved, the mode
+    std::vector<unsigned char> after;
+    build_map_image(after);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(undo_count(), steps);
+    EXPECT_TRUE(editor_unsaved());
+    EXPECT_EQ(SELECTED_MODE, MODE_PIXEL);
+
+    // a game that fails says so; no game, or one that cannot start
+    EDITOR_GAME = fake_game(3);
+    EXPECT_TRUE(frame_with_key(KEY_F5));
+    for (int i = 0; i < 2000 && flying(); i++)
+    {
+        frame();
+        usleep(10000);
+    }
+    EXPECT_EQ(editor_status(), "The game ended with status 3 (its messages are on the terminal)");
+    for (int i = 0; i < 300 && keys_settling; i++)
+    {
+        frame();
+        usleep(10000);
+    }
+    EDITOR_GAME = "";
+    EXPECT_TRUE(frame_with_key(KEY_F5));
+    EXPECT_FALSE(flying());
+    EXPECT_EQ(editor_status(), "Cannot fly the map: no game program (davovaz or game) beside the editor");
+    fs::permissions("fakegame", fs::perms::owner_read | fs::perms::owner_write);
+    EDITOR_GAME = (fs::current_path() / "fakegame").string();
+    EXPECT_TRUE(frame_with_key(KEY_F5));
+    EXPECT_FALSE(flying());
+    EXPECT_EQ(editor_status(), "Cannot start the game " + EDITOR_GAME + ": Permission denied");
+    EXPECT_FALSE(fs::exists(fly_scratch_path()));
+    EXPECT_FALSE(fs::exists(fs::path(fly_scratch_path()).parent_path()));
+
+    EDITOR_GAME = "";
+}
+
+// the name typed into the box, then Enter
+static int type_name(const std::string &name)
+{
+    for (unsigned char c : name)
+        mission_key(c, 0);
+    return mission_key('\r', KEY_ENTER);
+}
+
+TEST_F(Editor, F6SavesTheMapAsANewMissionTheGameLists)
+{
+    const std::string user = (fs::current_path() / "user").string();
+    DkEnv xdg("XDG_DATA_HOME", user.c_str());
+    three_types();
+    editor_open("map.zkm", "map.zkm");
+    place_at("gun", 300);
+    place_at("box", 600);
+    GROUND_NMES[0].istarget = GROUND_NMES[1].istarget = true;
+    frame();
+    std::vector<unsigned char> image;
+    build_map_image(image);
+
+    EXPECT_TRUE(frame_with_key(KEY_F6));
+    ASSERT_TRUE(mission_naming());
+    EXPECT_EQ(type_name("Cave 1"), TYPING_ENDED);
+    EXPECT_FALSE(mission_naming());
+    const std::string folder = user + "/davovaz/Maps/Cave 1";
+    EXPECT_EQ(editor_status(), "Saved as the mission Cave 1 in " + folder);
+    std::vector<unsigned char> saved, bri, dbri;
+    ASSERT_EQ(read_map_file(folder + "/map.zkm", saved, nullptr), 0);
+    EXPECT_EQ(saved, image);
+    ASSERT_EQ(dk_read_file(folder + "/mission.bri", bri, 10000, nullptr), 0);
+    EXPECT_EQ(std::string(bri.begin(), bri.end()),
+              "// Cave 1: the briefing.  One line a row; rows 0 to 13 show.\nCave 1\n\n"
+              "Destroy the 2 objectives, then fly into the goal circle.\n");
+    ASSERT_EQ(dk_read_file(folder + "/mission.dbri", dbri, 10000, nullptr), 0);
+    EXPECT_EQ(std::string(dbri.begin(), dbri.end()),
+              "// Cave 1: the debriefing.  One line a row; rows 0 to 13 show.\nCave 1: DONE\n\nThe mission is flown.\n");
+    // the editor's own file is neither written nor counted as saved
+    EXPECT_FALSE(fs::exists("map.zkm"));
+    EXPECT_TRUE(editor_unsaved());
+
+    // the game's list of single missions shows it, as the user's
+    perform_search_for_maps();
+    int listed = -1;
+    for (int i = 0; i < MAPSNB; i++)
+        if (!std::strcmp(MAPS[i], "Cave 1"))
+            listed = i;
+    ASSERT_GE(listed, 0);
+    EXPECT_TRUE(MAPS_MINE[listed]);
+
+    // refused names: the box stays open and says why; nothing is made
+    fs::create_directories("Maps/Doodle"); // a shipped mission of the data folder
+    struct Case { const char *name, *why; };
+    const Case cases[] = {
+        {"", "Type a name for the mission"},
+        {"sixteen_bytes_xx", "A mission's name holds at most 15 bytes"},
+        {".hidden", "A mission's name may not begin with a dot"},
+        {" Cave", "A mission's name may not begin or end with a space"},
+        {"Cave ", "A mission's name may not begin or end with a space"},
+        {"a/b", "A mission's name may not hold /, \\ or :"},
+        {"a:b", "A mission's name may not hold /, \\ or :"},
+        {"Cave 1", "A mission named Cave 1 exists already"},
+        {"Doodle", "A mission named Doodle exists already"},
+    };
+    for (const Case &c : cases)
+    {
+        mission_begin();
+        EXPECT_EQ(type_name(c.name), TYPING_GOES_ON) << c.name;
+        EXPECT_TRUE(mission_naming());
+        EXPECT_EQ(mission_name_refusal(c.name).empty(), std::string(c.why).find("exists") != std::string::npos);
+        std::string where, why;
+        EXPECT_EQ(save_as_mission(c.name, &where, &why), -1);
+        EXPECT_EQ(why, c.why) << c.name;
+        mission_key(27, KEY_ESC);
+        EXPECT_FALSE(mission_naming());
+    }
+    std::set<std::string> made;
+    for (const auto &e : fs::directory_iterator(user + "/davovaz/Maps"))
+        made.insert(e.path().filename().string());
+    EXPECT_EQ(made, std::set<std::string>{"Cave 1"});
+    // 15 bytes of UTF-8 are a name; Backspace takes a whole character
+    mission_begin();
+    EXPECT_EQ(mission_key(0xE9, 0), TYPING_GOES_ON);
+    mission_key(8, KEY_BACKSPACE);
+    for (int cp : {0xE9, 0xE9, 0xE9, 0xE9, 0xE9, 0xE9, 0xE9})
+        mission_key(cp, 0);
+    EXPECT_EQ(mission_key('x', KEY_X), TYPING_GOES_ON);
+    EXPECT_EQ(mission_key('\r', KEY_ENTER), TYPING_ENDED);
+    EXPECT_TRUE(fs::is_regular_file(user + "/davovaz/Maps/\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9x/map.zkm"));
 }
 
 TEST_F(Editor, UndoKeysInTheFrame)

@@ -448,11 +448,14 @@ TEST_F(EditorView, TheKeyPageListsTheModesKeys)
     EXPECT_TRUE(has(MODE_TEXT, "Right button: type it"));
     EXPECT_TRUE(has(MODE_POSITIONS, "Right button: the goal"));
     EXPECT_TRUE(has(MODE_WAYPOINTS, "Up / Down: the stop"));
+    EXPECT_TRUE(has(MODE_WAYPOINTS, "Backspace: take the stop out"));
+    EXPECT_TRUE(has(MODE_NMES, "Ctrl+D: copy it"));
     EXPECT_TRUE(has(MODE_END, "the map ends at the pointer"));
     EXPECT_TRUE(has(MODE_PIXEL, "Right button: the ceiling"));
     for (int mode : {MODE_PIXEL, MODE_LINE, MODE_END, MODE_NMES, MODE_WAYPOINTS, MODE_POSITIONS, MODE_TEXT})
         for (const char *common : {"Wheel, middle button drag, Space + left drag", "A: the aircraft's start",
-                                   "Tab: the whole map", "F2: grid", "S: save", "1 pixel  2 line"})
+                                   "Tab: the whole map", "F2: grid", "S: check and save", "1 pixel  2 line",
+                                   "F5: fly it", "F6: save as a mission", "F7: the checks"})
             EXPECT_TRUE(has(mode, common)) << mode << " " << common;
 
     // F1 shows it over the map, Escape closes it without asking to leave

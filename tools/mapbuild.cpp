@@ -20,10 +20,12 @@
 //   goal <x> <row>
 //   text <slot> <x> <row> <text to the end of the line>
 //
-// Start and goal must lie inside the cave, and so must every text event as
-// the game draws it: its box (font, size and jitter of the game) may not
-// touch the ceiling or the ground in any column it spans.  Any error names
-// the source line and ends with exit status 1.
+// The built map must pass the checks the editor and mapcheck run
+// (maps/mapcheck.h): start and goal inside the cave, every enemy on the
+// ground line inside the map with its route, every text event as the game
+// draws it -- its box (font, size and jitter of the game) may not touch the
+// ceiling or the ground in any column it spans -- and room for the
+// aircraft.  Any error names the source line and ends with exit status 1.
 #include <allegro.h>
 #include <unistd.h>
 
@@ -38,8 +40,8 @@
 #include <string>
 #include <vector>
 
-#include "mapchecks.h"
 #include "maps/cavedata.h"
+#include "maps/mapcheck.h"
 #include "nmes.h"
 #include "platform/alfont.h"
 #include "platform/sys.h"
@@ -444,17 +446,7 @@ static bool is_file(const std::string &path)
     return std::filesystem::is_regular_file(path, ec);
 }
 
-// the label's box as the game draws it keeps clear of ceiling and ground
-static void check_label(const text_t &t)
-{
-    std::string why;
-    if (!open_label_font(&why))
-        fail(0, "%s", why.c_str());
-    if (!label_clear(t.text.c_str(), t.x, t.y, &why))
-        fail(t.line, "%s", why.c_str());
-}
-
-static void check_map()
+static void check_source()
 {
     if (gap_rows >= 0)
     {
@@ -467,15 +459,33 @@ static void check_map()
         fail(0, "no start given");
     if (!goal_given)
         fail(0, "no goal given");
-    if (!inside_cave(start_x, start_y))
-        fail(start_line, "start (%g, %g) is not inside the cave", start_x, start_y);
-    if (!inside_cave(goal_x, goal_y))
-        fail(goal_line, "goal (%g, %g) is not inside the cave", goal_x, goal_y);
+}
+
+// The map's own checks, the ones the editor runs before it saves and
+// mapcheck runs on a file (maps/mapcheck.h): the first problem stops the
+// build, named by the source line that made it
+static void check_world()
+{
+    std::string why;
+    ALFONT_FONT *font = map_label_font(&why);
+    if (!font)
+        fail(0, "%s", why.c_str());
+    std::vector<MapProblem> problems = map_check(font, aircraft_size(), nullptr);
+    if (problems.empty())
+        return;
+    const MapProblem &p = problems.front();
+    int line = 0;
+    if (p.kind == PROBLEM_START)
+        line = start_line;
+    else if (p.kind == PROBLEM_GOAL)
+        line = goal_line;
     for (const text_t &t : texts)
-        if (!(t.x >= 0 && t.x < length + 1024))
-            fail(t.line, "text x %g is outside the map (0..%d)", t.x, length + 1023);
-    for (const text_t &t : texts)
-        check_label(t);
+        if (p.kind == PROBLEM_TEXT && t.slot == p.slot)
+            line = t.line;
+    for (const enemy_t &e : enemies)
+        if (p.kind == PROBLEM_ENEMY && e.slot == p.slot)
+            line = e.line;
+    fail(line, "%s", p.text.c_str());
 }
 
 static void place_enemy(const enemy_t &e)
@@ -515,7 +525,7 @@ static void build_world()
     LEVEL_ENDING = length;
     make_profile(GROUND, ground, 600);
     make_profile(CEIL, ceiling, 0);
-    check_map();
+    check_source();
 
     kill_all_GNMEs();
     for (const enemy_t &e : enemies)
@@ -536,6 +546,7 @@ static void build_world()
         memset(e.string, 0, TEVENT_TEXT);
         memcpy(e.string, t.text.data(), t.text.size());
     }
+    check_world();
 }
 
 int main(int argc, char **argv)

@@ -4,11 +4,11 @@
 //   mapcheck MAP
 //   mapcheck --png FILE WIDTH MAP
 //
-// Checks: start and goal in open cave; every text event clear of the rock
-// as the game draws it; every enemy inside the map, standing on the ground
-// line with room above it, its route inside the map; the objectives
-// counted; the narrowest room between ceiling and ground compared with the
-// aircraft's size.  Each problem is one line; the exit status is 0 when
+// Checks (the editor's and mapbuild's too, maps/mapcheck.h): start and goal
+// in open cave; every enemy inside the map, standing on the ground line
+// with room above it, its route inside the map; every text event clear of
+// the rock as the game draws it; the objectives counted; the narrowest room
+// between ceiling and ground compared with the aircraft's size.  Each problem is one line; the exit status is 0 when
 // there is none, 1 when there is any, 2 when the map cannot be read or the
 // command line is wrong.  The data folder (enemy types, the aircraft, the
 // font) is found as the game finds it.
@@ -18,16 +18,17 @@
 #include <allegro.h>
 
 #include <cmath>
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
-#include "mapchecks.h"
 #include "mappicture.h"
+#include "maps/mapcheck.h"
 #include "maps/cavedata.h"
+#include "platform/alfont.h"
 #include "nmes.h"
 #include "platform/sys.h"
 #include "tevent.h"
@@ -35,122 +36,31 @@
 
 static int problems;
 
-static void problem(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
-static void problem(const char *fmt, ...)
+static void print_problems(const std::vector<MapProblem> &list, int from_kind, int to_kind)
 {
-    va_list ap;
-    va_start(ap, fmt);
-    printf("PROBLEM: ");
-    vprintf(fmt, ap);
-    putchar('\n');
-    va_end(ap);
-    problems++;
-}
-
-// the outline's extent: columns left and right of the foot, rows above it
-static void outline_extent(const Shape &s, double *left, double *right, double *top)
-{
-    *left = *right = *top = 0;
-    for (int v = 0; v < s.vertnb; v++)
-    {
-        *left = std::fmin(*left, s.X[v]);
-        *right = std::fmax(*right, s.X[v]);
-        *top = std::fmax(*top, s.Y[v]);
-    }
-}
-
-static void check_enemy(int slot, const ground_nme &n)
-{
-    const int cols = map_columns();
-    if (!(n.position >= 0 && n.position < cols))
-    {
-        problem("enemy %d (%s) at x %g is outside the map (0..%d)", slot, n.name, n.position, cols - 1);
-        return;
-    }
-    for (int w = 0; w < NME_WAYPOINTS && n.waypoints[w].px > 0; w++)
-        if (n.waypoints[w].px >= cols)
-            problem("enemy %d (%s): route stop %d at x %g is outside the map (0..%d)", slot, n.name, w,
-                    n.waypoints[w].px, cols - 1);
-
-    // the game stands it with its foot on the ground row of its column
-    int foot = (int)n.position;
-    int ground = GROUND[foot];
-    double left, right, top;
-    outline_extent(n.graph, &left, &right, &top);
-    if (ground <= CEIL[foot])
-    {
-        problem("enemy %d (%s) at x %g stands where ceiling and ground meet", slot, n.name, n.position);
-        return;
-    }
-    for (int c = foot + (int)floor(left); c <= foot + (int)ceil(right); c++)
-    {
-        if (c < 0 || c >= cols)
-            continue;
-        if (CEIL[c] >= ground - top)
+    for (const MapProblem &p : list)
+        if (p.kind >= from_kind && p.kind <= to_kind)
         {
-            problem("enemy %d (%s) at x %g: its outline (%d rows high) reaches into the ceiling at x %d",
-                    slot, n.name, n.position, (int)ceil(top), c);
-            return;
+            printf("PROBLEM: %s\n", p.text.c_str());
+            problems++;
         }
-        // ground rising over its foot by its whole height buries it
-        if (GROUND[c] < ground - top)
-        {
-            problem("enemy %d (%s) at x %g is not on the ground line: the ground at x %d (row %d) "
-                    "buries it (foot row %d)",
-                    slot, n.name, n.position, c, GROUND[c], ground);
-            return;
-        }
-    }
 }
 
-static int check(const char *map_name)
+// the checks of the core (maps/mapcheck.h), each problem one line, between
+// the counts they are found with
+static int check(const char *map_name, ALFONT_FONT *font)
 {
+    MapSummary sum;
+    double size = aircraft_size();
+    std::vector<MapProblem> list = map_check(font, size, &sum);
     printf("%s: level end %d, %d columns\n", map_name, LEVEL_ENDING, map_columns());
-    if (!inside_cave(PLAYER_START[0], PLAYER_START[1]))
-        problem("start (%g, %g) is not inside the open cave", PLAYER_START[0], PLAYER_START[1]);
-    if (!inside_cave(PLAYER_FINISH[0], PLAYER_FINISH[1]))
-        problem("goal (%g, %g) is not inside the open cave", PLAYER_FINISH[0], PLAYER_FINISH[1]);
-
-    int enemies = 0, objectives = 0;
-    for (int i = 0; i < MAX_GNMES; i++)
-        if (GROUND_NMES[i].alive)
-        {
-            enemies++;
-            objectives += GROUND_NMES[i].istarget;
-            check_enemy(i, GROUND_NMES[i]);
-        }
-    printf("enemies %d, objectives %d\n", enemies, objectives);
-
-    std::string why;
-    int labels = 0;
-    for (int i = 0; i < MAX_TEVENTS; i++)
-    {
-        const Tevent &t = TEVENTS[i];
-        if (!t.active)
-            continue;
-        labels++;
-        if (!(t.position >= 0 && t.position < map_columns()))
-            problem("text %d \"%s\" at x %g is outside the map", i, t.string, t.position);
-        else if (!open_label_font(&why))
-            problem("text %d: %s", i, why.c_str());
-        else if (!label_clear(t.string, t.position, t.py, &why))
-            problem("text %d \"%s\": %s", i, t.string, why.c_str());
-    }
-    printf("text events %d\n", labels);
-
-    // the aircraft turns: it needs room for its outline in every direction
-    Ship ship;
-    memset(&ship, 0, sizeof ship);
-    Load_Ship(ship, "capsule");
-    calculate_shape_collision_data(ship.graph);
-    double size = 2 * ship.graph.minradius;
-    int at;
-    int gap = narrowest_gap(&at);
-    printf("narrowest gap %d rows at x %d (ceiling %d, ground %d); the aircraft needs %.0f\n", gap, at, CEIL[at],
-           GROUND[at], ceil(size));
-    if (gap < size)
-        problem("the cave closes to %d rows at x %d, less than the aircraft's %.0f", gap, at, ceil(size));
-
+    print_problems(list, PROBLEM_START, PROBLEM_ENEMY);
+    printf("enemies %d, objectives %d\n", sum.enemies, sum.objectives);
+    print_problems(list, PROBLEM_TEXT, PROBLEM_TEXT);
+    printf("text events %d\n", sum.labels);
+    printf("narrowest gap %d rows at x %d (ceiling %d, ground %d); the aircraft needs %.0f\n", sum.gap, sum.gap_at,
+           CEIL[sum.gap_at], GROUND[sum.gap_at], ceil(size));
+    print_problems(list, PROBLEM_GAP, PROBLEM_GAP);
     printf("%s: %d problem%s\n", map_name, problems, problems == 1 ? "" : "s");
     return problems ? 1 : 0;
 }
@@ -191,7 +101,8 @@ int main(int argc, char **argv)
         return 2;
     }
     std::string why;
-    if (!open_label_font(&why))
+    ALFONT_FONT *font = map_label_font(&why);
+    if (!font)
     {
         fprintf(stderr, "mapcheck: %s\n", why.c_str());
         return 2;
@@ -212,6 +123,6 @@ int main(int argc, char **argv)
         }
         printf("picture %s, %d pixels wide\n", png, width);
     }
-    return check(map);
+    return check(map, font);
 }
 END_OF_MAIN()

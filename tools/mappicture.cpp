@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "mapchecks.h"
+#include "maps/mapcheck.h"
 #include "maps/cavedata.h"
 #include "nmes.h"
 #include "platform/alfont.h"

@@ -24,6 +24,7 @@
 
 #include "dkversion.h"
 #include "drawing/drelkdraw.h"
+#include "editor/editor_fly.h"
 #include "editor/editor_frame.h"
 #include "editor/editor_modes.h"
 #include "editor/editor_palette.h"
@@ -229,6 +230,7 @@ PROGRAM ENTRY
 int main(int argc, char **argv)
 {
     EditorArgs args = read_args(argc, argv);
+    EDITOR_GAME = game_beside_editor(); // F5 flies the map in it
     find_data();
     std::string copy_fault;
     if (!args.named)

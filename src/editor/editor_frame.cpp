@@ -15,6 +15,9 @@
 #include "dkversion.h"
 #include "drawing/camera.h"
 #include "drawing/drelkdraw.h"
+#include "editor/editor_check.h"
+#include "editor/editor_fly.h"
+#include "editor/editor_mission.h"
 #include "editor/editor_modes.h"
 #include "editor/editor_palette.h"
 #include "editor/editor_undo.h"
@@ -33,6 +36,8 @@ static std::string map_shown = "map.zkm";
 static std::vector<unsigned char> clean_image; // as last saved or loaded
 static const char *last_label = " Line ";
 static int ask_last_buttons;
+static int after_save = ASK_NONE; // the question a save that found problems came from
+static int settle_until_ms; // keys held before this count as held over (after a flight)
 static std::string unreadable; // why the map file could not be read
 static bool notice_shown;
 
@@ -158,6 +163,7 @@ void editor_open(const std::string &path, const std::string &shown)
 {
     map_path = path;
     map_shown = shown;
+    settle_until_ms = 0;
     file_readable();
     // a new map, and what a file that cannot be read leaves: the flat cave
     // a refused load gives, with its start and goal
@@ -247,6 +253,12 @@ Hand-drawn buttons over the map: save first, go on without saving, or go
 back to editing.  S, N and Escape answer too.  Over a map file that could
 not be read, S asks too: save over it, or go back.
 
+Every save runs the map's checks first (editor_check.h).  When they find
+problems nothing is written: the list is shown, and Enter (or its button)
+saves anyway, Escape goes back to editing.  S is no answer there, so a
+held or repeating S never answers the question it asked.  F7 shows the
+list at any time, until Escape or Enter.
+
 ==============================================================================
 */
 
@@ -271,6 +283,12 @@ enum
 // the button of an answer, or null when the question has none
 static const char *answer_label(int asking, int answer)
 {
+    static const char *const problems[] = {"(Enter) Save anyway", nullptr, "(Esc) Go back"};
+    static const char *const checked[] = {nullptr, nullptr, "(Esc) Back"};
+    if (asking == ASK_PROBLEMS)
+        return problems[answer];
+    if (asking == ASK_CHECKED)
+        return checked[answer];
     static const char *const leave[] = {"(S) Save and leave", "(N) Leave without saving", "(Esc) Go back"};
     static const char *const load[] = {"(S) Save, then load", "(N) Load without saving", "(Esc) Go back"};
     static const char *const overwrite[] = {"(S) Save over it", nullptr, "(Esc) Go back"};
@@ -283,8 +301,34 @@ static void centred_line(BITMAP *page, const std::string &s, int y)
     center_drelk_text(page, f, s.c_str(), SCREEN_W_PX / 2, y);
 }
 
+// the button of answer i: where it stands on the page; false when none
+static bool answer_rect(int answer, int *x0, int *y0, int *x1, int *y1)
+{
+    if (!answer_label(EDITOR_ASKING, answer))
+        return false;
+    bool listed = EDITOR_ASKING == ASK_PROBLEMS || EDITOR_ASKING == ASK_CHECKED;
+    // the list's box has two rows of buttons: going back is the second
+    int row = listed ? (answer == ANSWER_BACK ? 1 : 0) : answer;
+    *x0 = listed ? CHECK_BUTTON_X0 : BUTTON_X0;
+    *x1 = listed ? CHECK_BUTTON_X1 : BUTTON_X1;
+    *y0 = listed ? CHECK_BUTTON_Y(row) : BUTTON_Y(row);
+    *y1 = *y0 + (listed ? CHECK_BUTTON_H : BUTTON_H);
+    return true;
+}
+
 static void draw_question(BITMAP *page)
 {
+    if (EDITOR_ASKING == ASK_PROBLEMS || EDITOR_ASKING == ASK_CHECKED)
+    {
+        size_t n = editor_problems().size();
+        std::string count = std::to_string(n) + (n == 1 ? " problem" : " problems");
+        const char *labels[2] = {answer_label(EDITOR_ASKING, ANSWER_SAVE), answer_label(EDITOR_ASKING, ANSWER_BACK)};
+        draw_check_box(page,
+                       EDITOR_ASKING == ASK_PROBLEMS ? count + ": " + map_shown + " is not saved yet"
+                                                     : count + " in " + map_shown,
+                       labels);
+        return;
+    }
     rectfill(page, ASK_X0, ASK_Y0, ASK_X1, ASK_Y1, makecol(255, 255, 255));
     drelk_rectangles(page, ASK_X0, ASK_Y0, ASK_X1, ASK_Y1, 3);
     if (EDITOR_ASKING == ASK_OVERWRITE)
@@ -313,7 +357,16 @@ static int read_answer()
     int answer = ANSWER_NONE;
     // each key is asked every pass, so each press answers once
     bool s = key_event(KEY_S), n = key_event(KEY_N), esc = key_event(KEY_ESC);
-    if (s)
+    bool enter = key_event(KEY_ENTER), enter_pad = key_event(KEY_ENTER_PAD), f7 = key_event(KEY_F7);
+    if (EDITOR_ASKING == ASK_PROBLEMS || EDITOR_ASKING == ASK_CHECKED)
+    {
+        // not S: the S that saves may still be held, or come again
+        if (enter || enter_pad)
+            answer = EDITOR_ASKING == ASK_PROBLEMS ? ANSWER_SAVE : ANSWER_BACK;
+        else if (esc || (f7 && EDITOR_ASKING == ASK_CHECKED))
+            answer = ANSWER_BACK;
+    }
+    else if (s)
         answer = ANSWER_SAVE;
     else if (n)
         answer = ANSWER_DISCARD;
@@ -321,9 +374,10 @@ static int read_answer()
         answer = ANSWER_BACK;
 
     int b = mouse_b & 1;
+    int x0, y0, x1, y1;
     if (b && !ask_last_buttons)
         for (int i = 0; i < 3; i++)
-            if (mouse_in_rect(BUTTON_X0, BUTTON_Y(i), BUTTON_X1, BUTTON_Y(i) + BUTTON_H))
+            if (answer_rect(i, &x0, &y0, &x1, &y1) && mouse_in_rect(x0, y0, x1, y1))
                 answer = i;
     if (answer != ANSWER_NONE && !answer_label(EDITOR_ASKING, answer))
         answer = ANSWER_NONE;
@@ -332,22 +386,60 @@ static int read_answer()
     return answer;
 }
 
+static void ask(int what);
+
+// what follows a question once the map is saved, or not to be saved:
+// false when the editor is to end
+static bool go_on_after(int asked)
+{
+    if (asked == ASK_LEAVE)
+        return false;
+    if (asked == ASK_LOAD)
+        editor_load();
+    return true;
+}
+
+enum
+{
+    SAVE_DONE,
+    SAVE_FAILED, // the status line says why
+    SAVE_ASKED,  // problems found: nothing written, the list asks
+};
+
+// the checks, then the save when they find nothing; then names the
+// question the save answers (ASK_NONE for S itself)
+static int checked_save(int then)
+{
+    if (editor_check_map() > 0)
+    {
+        after_save = then;
+        ask(ASK_PROBLEMS);
+        return SAVE_ASKED;
+    }
+    return editor_save() == 0 ? SAVE_DONE : SAVE_FAILED;
+}
+
 // carries out an answer; false when the editor is to end
 static bool answered(int answer)
 {
     int asked = EDITOR_ASKING;
     EDITOR_ASKING = ASK_NONE;
     edit_ignore_mouse(); // the click that answered edits nothing
+    if (asked == ASK_PROBLEMS || asked == ASK_CHECKED)
+    {
+        // the keys that asked and answered act as no command until let go
+        keys_settling = true;
+        int then = after_save;
+        after_save = ASK_NONE;
+        if (asked == ASK_CHECKED || answer != ANSWER_SAVE || editor_save() != 0)
+            return true;
+        return go_on_after(then);
+    }
     if (answer == ANSWER_BACK)
         return true;
-    if (answer == ANSWER_SAVE && editor_save() != 0)
-        return true; // the status line says why; the map stays open
-    if (asked == ASK_OVERWRITE)
-        return true;
-    if (asked == ASK_LEAVE)
-        return false;
-    editor_load();
-    return true;
+    if (answer == ANSWER_SAVE && checked_save(asked) != SAVE_DONE)
+        return true; // the list asks, or the status line says why; the map stays open
+    return go_on_after(asked);
 }
 
 static void ask(int what)
@@ -382,8 +474,9 @@ THE PASS
 // the keyboard layout lacks may stay down in the key table) do not count
 static bool command_key_held()
 {
-    static const int keys[] = {KEY_0, KEY_1, KEY_2,   KEY_3,     KEY_4,     KEY_5,     KEY_9,        KEY_S,
-                               KEY_L, KEY_Z, KEY_Y, KEY_ESC, KEY_4_PAD, KEY_6_PAD, KEY_ENTER, KEY_ENTER_PAD};
+    static const int keys[] = {KEY_0, KEY_1,   KEY_2,     KEY_3,     KEY_4,     KEY_5,         KEY_9,
+                               KEY_S, KEY_L,   KEY_Z,     KEY_Y,     KEY_ESC,   KEY_4_PAD,     KEY_6_PAD,
+                               KEY_ENTER, KEY_ENTER_PAD, KEY_F5,    KEY_F6,    KEY_F7};
     for (int k : keys)
         if (key[k])
             return true;
@@ -412,7 +505,10 @@ static bool command_keys()
     if (key[KEY_S])
     {
         if (unreadable.empty())
-            editor_save();
+        {
+            if (checked_save(ASK_NONE) == SAVE_ASKED)
+                return true;
+        }
         else
         {
             ask(ASK_OVERWRITE);
@@ -428,6 +524,25 @@ static bool command_keys()
     if (enter || enter_pad)
         notice_shown = false;
 
+    // F5: the map flown in the game; the editor waits for it
+    if (key_event(KEY_F5) && fly_start())
+        return true;
+
+    // F6: the map saved as a new mission, under a name typed now
+    if (key_event(KEY_F6))
+    {
+        mission_begin();
+        return true;
+    }
+
+    // F7: the problems the checks find, shown until closed
+    if (key_event(KEY_F7))
+    {
+        editor_check_map();
+        ask(ASK_CHECKED);
+        return true;
+    }
+
     bool z = key_event(KEY_Z), y = key_event(KEY_Y);
     bool shift = key[KEY_LSHIFT] || key[KEY_RSHIFT];
     if (ctrl_held() && (y || (z && shift)))
@@ -438,16 +553,59 @@ static bool command_keys()
     return true;
 }
 
+// While the game flies the map the page keeps its picture, with a note
+// over it, and nothing is read: the editor's window may still have the
+// keyboard.  When the game ends, the keys held then (the Escape that ended
+// the flight) act as nothing until let go.  The editor never saw them
+// pressed: the first it hears of one may be the keyboard's repeat, up to
+// a second later, so for that second every key counts as held over.
+#define FLIGHT_SETTLE_MS 1000
+
+static void flying_pass(BITMAP *page)
+{
+    if (fly_poll())
+    {
+        // keys let go in the game's window were never seen let go here
+        for (int k = 0; k < KEY_MAX; k++)
+            key[k] = 0;
+        clear_keybuf();
+        keysw[KEY_ESC] = true;
+        keys_settling = true;
+        settle_until_ms = sys_clock_ms() + FLIGHT_SETTLE_MS;
+        edit_ignore_mouse();
+        return;
+    }
+    sys_close_requested = 0; // the editor ends after the game, not under it
+    static const char *const lines[] = {"Flying the map in the game",
+                                        "The editor comes back when the game ends (Escape there)"};
+    rectfill(page, ASK_X0, ASK_Y0, ASK_X1, ASK_Y0 + 130, makecol(255, 255, 255));
+    rect(page, ASK_X0, ASK_Y0, ASK_X1, ASK_Y0 + 130, makecol(0, 0, 0));
+    centred_line(page, lines[0], ASK_Y0 + 12);
+    center_drelk_text(page, DKFONTSM, lines[1], SCREEN_W_PX / 2, ASK_Y0 + 80);
+}
+
 bool editor_frame(BITMAP *page)
 {
-    bool typing = typing_active();
-    if (typing)
+    if (flying())
+    {
+        flying_pass(page);
+        if (flying())
+            return true;
+    }
+    bool typing = typing_active() || mission_naming();
+    if (typing_active())
         typing_read_keys();
+    if (mission_naming())
+        mission_read_keys();
     bool asking = EDITOR_ASKING != ASK_NONE;
     bool editing = !typing && !asking;
 
+    // keys held over from a text, an answer or a flight act as nothing
+    // until let go
+    if (keys_settling && !command_key_held() && sys_clock_ms() >= settle_until_ms)
+        keys_settling = false;
     // Escape closes the key page first
-    if (editing && (view_escape(key_event(KEY_ESC)) || sys_close_requested))
+    if (editing && (view_escape(!keys_settling && key_event(KEY_ESC)) || sys_close_requested))
     {
         sys_close_requested = 0;
         if (!request(ASK_LEAVE))
@@ -462,8 +620,6 @@ bool editor_frame(BITMAP *page)
     // the map's name follows the title
     drelk_text(page, DKFONTSM, map_shown.c_str(), 20 + alfont_text_length(testfont, title), 22);
 
-    if (keys_settling && !command_key_held())
-        keys_settling = false;
     if (editing && !keys_settling && !command_keys())
         return false;
     view_input(!keys_settling, editing);
@@ -487,6 +643,7 @@ bool editor_frame(BITMAP *page)
     typing_draw(page);
     draw_messages(page);
     view_draw_help(page);
+    mission_draw(page);
 
     if (EDITOR_ASKING != ASK_NONE)
     {

@@ -35,6 +35,8 @@ enum
     ASK_LEAVE, // Escape or the window's close button with unsaved changes
     ASK_LOAD,  // L with unsaved changes
     ASK_OVERWRITE, // S over a map file that could not be read
+    ASK_PROBLEMS,  // a save found problems: save anyway, or go back
+    ASK_CHECKED,   // F7: the problems listed until Escape or Enter
 };
 extern int EDITOR_ASKING;
 

@@ -13,6 +13,7 @@
 #include "drawing/camera.h"
 #include "drawing/drelkdraw.h"
 #include "editor/editor_palette.h"
+#include "editor/editor_select.h"
 #include "editor/editor_view.h"
 #include "keypress.h"
 #include "maps/cavedata.h"
@@ -27,7 +28,6 @@ int edOldX, edOldY, edX, edY;
 ALFONT_FONT *testfont;
 bool edit_touched;
 
-#define ROUTE_STOPS 10 // route entries the editor sets
 #define PANEL_TEXT_X (SCREEN_W_PX - 299)
 #define PREVIEW_X (SCREEN_W_PX - 160)
 #define PREVIEW_Y 250
@@ -105,6 +105,8 @@ INPUT
 struct EditKeys
 {
     bool down, up, del, left, right, end;
+    bool copy;     // Ctrl+D: a copy of the selected enemy
+    bool backspace; // the selected route stop out of the route
 };
 
 // every editing key is asked in every pass, whatever the mode, so that a
@@ -120,6 +122,9 @@ static EditKeys read_edit_keys()
     k.end = key_event(KEY_END);
     if (key[KEY_LCONTROL] || key[KEY_RCONTROL])
         k.end = false; // Ctrl+End moves the view to the map's end
+    bool d = key_event(KEY_D);
+    k.copy = d && (key[KEY_LCONTROL] || key[KEY_RCONTROL]);
+    k.backspace = key_event(KEY_BACKSPACE);
     return k;
 }
 
@@ -166,6 +171,51 @@ static void select_slot_keys(const EditKeys &k)
         SELECTED_GNME++;
 }
 
+// the left button's press, not its holding
+static bool left_pressed(int buttons)
+{
+    return (buttons & 1) && !(last_buttons & 1);
+}
+
+static void say_enemy(const char *what, int slot)
+{
+    const ground_nme &n = GROUND_NMES[slot];
+    editor_say(std::string(what) + " enemy " + std::to_string(slot) + " (" + (n.name[0] ? n.name : "no type") +
+               (n.istarget ? ", objective" : "") + ")");
+}
+
+// a press on a placed enemy selects it and grabs it; true when so
+static bool pick_enemy(int x, int y)
+{
+    int hit = enemy_at(x, y, SELECTED_GNME);
+    if (hit < 0)
+        return false;
+    if (hit != SELECTED_GNME)
+        say_enemy("Selected", hit);
+    SELECTED_GNME = hit;
+    grab(GRAB_ENEMY, hit, 0, x, y);
+    return true;
+}
+
+// a copy of the selected enemy into the next free slot, which is selected
+static void copy_selected()
+{
+    int from = SELECTED_GNME;
+    if (!GROUND_NMES[from].alive)
+    {
+        editor_say("Slot " + std::to_string(from) + " holds no enemy to copy");
+        return;
+    }
+    int to = copy_enemy(from);
+    if (to < 0)
+    {
+        editor_say("Every enemy slot is in use: no copy made");
+        return;
+    }
+    SELECTED_GNME = to;
+    editor_say("Copied enemy " + std::to_string(from) + " into slot " + std::to_string(to));
+}
+
 static void nmes_input(const EditKeys &k, int buttons)
 {
     if (k.down)
@@ -181,21 +231,36 @@ static void nmes_input(const EditKeys &k, int buttons)
     if (SELECTED_GNME_TYPE > LAST_NME)
         SELECTED_GNME_TYPE = LAST_NME;
     SELECTED_GNME = clamp(SELECTED_GNME, 0, MAX_GNMES - 1);
+    if (k.copy)
+        copy_selected();
 
-    // an empty palette has nothing to place, and a map could not keep some
-    // types
-    if ((buttons & 1) && !in_panel() && SELECTED_GNME_TYPE >= 0)
+    int x = page_mouse_x(), y = page_mouse_y();
+    if (!left_pressed(buttons))
+        return;
+    // a press on a placed enemy picks it (one drawn over the panel too); on
+    // open ground outside the panel it places the palette's type into the
+    // lowest free slot.  An empty palette has nothing to place, and a map
+    // could not keep some types.
+    if (pick_enemy(x, y) || in_panel() || SELECTED_GNME_TYPE < 0)
+        return;
+    if (const char *why = palette_refusal(SELECTED_GNME_TYPE, false))
     {
-        if (const char *why = palette_refusal(SELECTED_GNME_TYPE, false))
-        {
-            const char *name = GROUND_NMES_DATABASE[SELECTED_GNME_TYPE].name;
-            editor_say(std::string("Cannot place ") + (name[0] ? name : "this type") + ": " + why);
-            return;
-        }
-        ground_nme &slot = GROUND_NMES[SELECTED_GNME];
-        copy_ground_nme(GROUND_NMES_DATABASE[SELECTED_GNME_TYPE], slot);
-        slot.position = (double)page_mouse_x() + CAMERA_POSITION;
+        const char *name = GROUND_NMES_DATABASE[SELECTED_GNME_TYPE].name;
+        editor_say(std::string("Cannot place ") + (name[0] ? name : "this type") + ": " + why);
+        return;
     }
+    int slot = free_enemy_slot();
+    if (slot < 0)
+    {
+        editor_say("Every enemy slot is in use: select one to move it, or Del one");
+        return;
+    }
+    ground_nme &n = GROUND_NMES[slot];
+    copy_ground_nme(GROUND_NMES_DATABASE[SELECTED_GNME_TYPE], n);
+    n.position = (double)x + CAMERA_POSITION;
+    SELECTED_GNME = slot;
+    say_enemy("Placed", slot);
+    grab(GRAB_ENEMY, slot, 0, x, y);
 }
 
 static void waypoints_input(const EditKeys &k, int buttons)
@@ -207,9 +272,27 @@ static void waypoints_input(const EditKeys &k, int buttons)
     select_slot_keys(k);
     SELECTED_WAYPOINT = clamp(SELECTED_WAYPOINT, 0, ROUTE_STOPS - 1);
     SELECTED_GNME = clamp(SELECTED_GNME, 0, MAX_GNMES - 1);
+    ground_nme &nme = GROUND_NMES[SELECTED_GNME];
+    if (k.backspace && remove_route_stop(nme.waypoints, SELECTED_WAYPOINT))
+        editor_say("Stop " + std::to_string(SELECTED_WAYPOINT) + " of enemy " + std::to_string(SELECTED_GNME) +
+                   " removed; the later stops moved down one");
 
-    if ((buttons & 1) && !in_panel())
-        GROUND_NMES[SELECTED_GNME].waypoints[SELECTED_WAYPOINT].px = (double)page_mouse_x() + CAMERA_POSITION;
+    int x = page_mouse_x(), y = page_mouse_y();
+    if (!left_pressed(buttons))
+        return;
+    // a stop's label picks the stop; an enemy picks the enemy (over the
+    // panel too); open ground outside the panel puts the selected stop there
+    int stop = stop_at(SELECTED_GNME, x, y);
+    if (stop >= 0)
+    {
+        SELECTED_WAYPOINT = stop;
+        grab(GRAB_STOP, SELECTED_GNME, stop, x, y);
+        return;
+    }
+    if (pick_enemy(x, y) || in_panel())
+        return;
+    nme.waypoints[SELECTED_WAYPOINT].px = (double)x + CAMERA_POSITION;
+    grab(GRAB_STOP, SELECTED_GNME, SELECTED_WAYPOINT, x, y);
 }
 
 static void text_input(const EditKeys &k, int buttons)
@@ -222,15 +305,43 @@ static void text_input(const EditKeys &k, int buttons)
         TEVENTS[clamp(CURRENT_TEVENT, 0, MAX_TEVENTS - 1)].active = false;
     CURRENT_TEVENT = clamp(CURRENT_TEVENT, 0, MAX_TEVENTS - 1);
 
-    Tevent &t = TEVENTS[CURRENT_TEVENT];
-    if (buttons & 1)
+    int x = page_mouse_x(), y = page_mouse_y();
+    bool left = left_pressed(buttons);
+    bool right = (buttons & 2) && !(last_buttons & 2);
+    // a press on a placed label selects it: the left button to move it, the
+    // right one to edit its text
+    int hit = left || right ? label_at(x, y, CURRENT_TEVENT) : -1;
+    if (hit >= 0)
     {
+        if (hit != CURRENT_TEVENT)
+            editor_say("Selected text " + std::to_string(hit));
+        CURRENT_TEVENT = hit;
+        if (left)
+            grab(GRAB_LABEL, hit, 0, x, y);
+    }
+    else if (left)
+    {
+        // open ground: the selected slot when it is empty, else the lowest
+        // empty one
+        if (TEVENTS[CURRENT_TEVENT].active)
+        {
+            int slot = free_label_slot();
+            if (slot < 0)
+            {
+                editor_say("Every text slot is in use: select one to move it, or Del one");
+                return;
+            }
+            CURRENT_TEVENT = slot;
+            editor_say("Placed text " + std::to_string(slot));
+        }
+        Tevent &t = TEVENTS[CURRENT_TEVENT];
         t.active = true;
-        t.position = (double)page_mouse_x() + CAMERA_POSITION;
-        t.py = page_mouse_y();
+        t.position = (double)x + CAMERA_POSITION;
+        t.py = y;
+        grab(GRAB_LABEL, CURRENT_TEVENT, 0, x, y);
     }
     // a press of the right button, not its holding, starts one text
-    if ((buttons & 2) && !(last_buttons & 2))
+    if (right)
         typing_begin(CURRENT_TEVENT);
 }
 
@@ -383,7 +494,15 @@ static void draw_waypoints_mode(BITMAP *bmp)
             continue;
         char text[16];
         std::snprintf(text, sizeof text, "W%d", i);
-        center_drelk_text(bmp, testfont, text, (int)(px - CAMERA_POSITION), GROUND[terrain_col(px)]);
+        int x = (int)(px - CAMERA_POSITION), g = GROUND[terrain_col(px)];
+        center_drelk_text(bmp, testfont, text, x, g);
+        // the selected stop is underlined
+        if (i == SELECTED_WAYPOINT)
+        {
+            int half = alfont_text_length(testfont, text) / 2;
+            drelk_lines(bmp, x - half, g + alfont_text_height(testfont) + 2, x + half,
+                        g + alfont_text_height(testfont) + 2, 2);
+        }
     }
     draw_selection(bmp);
 }
@@ -422,8 +541,16 @@ void Edit_Level(BITMAP *bmp)
     int buttons = held_buttons();
     if (SELECTED_MODE >= 0 && SELECTED_MODE <= MODE_TEXT && SELECTED_MODE != 2)
     {
+        // what a press grabbed follows the pointer until the button is up,
+        // in the mode it was grabbed in
+        static int grab_mode = -1;
+        if (!(buttons & 1) || SELECTED_MODE != grab_mode)
+            release_grab();
+        grab_mode = SELECTED_MODE;
         mode_input(k, buttons);
-        if (buttons || k.down || k.up || k.del || k.left || k.right || k.end)
+        if (grabbed() != GRAB_NONE)
+            drag_to(page_mouse_x(), page_mouse_y());
+        if (buttons || k.down || k.up || k.del || k.left || k.right || k.end || k.copy || k.backspace)
             edit_touched = true;
         edit_draw(bmp);
     }
@@ -456,7 +583,10 @@ void typing_begin(int slot)
         return;
     typing_slot = slot;
     std::memcpy(typing_before, TEVENTS[slot].string, TEVENT_TEXT);
-    TEVENTS[slot].string[0] = 0;
+    // a placed label is edited from its text; an empty slot, or one that
+    // still holds the placeholder, starts empty
+    if (!TEVENTS[slot].active || !std::strcmp(TEVENTS[slot].string, TEVENT_PLACEHOLDER))
+        TEVENTS[slot].string[0] = 0;
     clear_keybuf();
 }
 

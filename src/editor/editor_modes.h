@@ -50,8 +50,22 @@ void edit_ignore_mouse();
 
 /*
 Typing a text event: the right button in the text mode starts it on the
-slot CURRENT_TEVENT.  The slot shows the text as it is typed; Enter keeps
-it, Escape puts the old text back.
+label under the pointer, or else on the slot CURRENT_TEVENT.  A placed
+label is edited from its own text; an empty slot, or a label that still
+holds the placeholder text, starts empty.  The slot
+shows the text as it is typed; Enter keeps it, Escape puts the old text
+back.
+
+Picking (editor_select.h): in the enemy mode a press on a placed enemy
+selects its slot and a drag moves it (type, route and objective flag
+kept); a press on open ground places the palette's type into the lowest
+free slot.  Ctrl+D copies the selected enemy into the next free slot.  In
+the route mode a press on a stop's label picks that stop and a drag moves
+it, a press on an enemy selects it, open ground puts the selected stop
+there; Backspace takes the selected stop out (the later ones move down
+one), Del still removes the enemy.  In the text mode a press on a label
+selects it and a drag moves it; open ground places the selected slot when
+it is empty, else the lowest empty one.
 */
 #define TEVENT_BYTES_MAX 253 // bytes of UTF-8 a typed text may hold
 

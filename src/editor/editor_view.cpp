@@ -435,20 +435,23 @@ std::vector<std::string> view_help_lines(int mode)
         break;
     case MODE_END: l.push_back("Left button: the map ends at the pointer"); break;
     case MODE_NMES:
-        l.push_back("Left button: the chosen type into the chosen slot, at the pointer");
-        l.push_back("Up / Down: the type to place    Left / Right: the slot");
+        l.push_back("Left button on an enemy: select it; drag: move it (route and objective kept)");
+        l.push_back("Left button on open ground: the chosen type into the lowest free slot");
+        l.push_back("Up / Down: the type to place    Left / Right: the slot    Ctrl+D: copy it");
         l.push_back("Del: empties the slot    End: objective on or off");
         break;
     case MODE_WAYPOINTS:
-        l.push_back("Left button: the chosen stop of the slot's route, at the pointer");
-        l.push_back("Up / Down: the stop    Left / Right: the slot    Del: empties the slot");
+        l.push_back("Left button on a stop's label: pick it; drag: move it    on an enemy: select it");
+        l.push_back("Left button on open ground: the chosen stop of the slot's route, at the pointer");
+        l.push_back("Up / Down: the stop    Left / Right: the slot    Backspace: take the stop out");
+        l.push_back("Del: empties the slot");
         break;
     case MODE_POSITIONS:
         l.push_back("Left button: the aircraft's start    Right button: the goal");
         break;
     case MODE_TEXT:
-        l.push_back("Left button: the chosen text, at the pointer");
-        l.push_back("Right button: type it (Enter keeps it, Escape puts the old one back)");
+        l.push_back("Left button on a text: select it; drag: move it    on open ground: place it");
+        l.push_back("Right button: type it, from its own text (Enter keeps it, Escape puts it back)");
         l.push_back("Up / Down: the text slot    Del: removes the text");
         break;
     default: break;
@@ -464,7 +467,8 @@ std::vector<std::string> view_help_lines(int mode)
     l.push_back("Tab: the whole map along the bottom (click it to go there)");
     l.push_back("F2: grid    F1 or ?: this page (a click or Escape closes it)");
     l.push_back("1 pixel  2 line  0 end  3 enemies  9 routes  4 start & goal  5 texts");
-    l.push_back("S: save    L: load again    Ctrl+Z: undo    Ctrl+Y: redo    Escape: leave");
+    l.push_back("S: check and save    L: load again    Ctrl+Z: undo    Ctrl+Y: redo    Escape: leave");
+    l.push_back("F7: the checks' problems    F5: fly it in the game    F6: save as a mission");
     return l;
 }
 

@@ -363,6 +363,37 @@ static int replay_mission(const std::string &file)
     return 0;
 }
 
+// game --fly MAP: the map file flown at once in free flight, as key 2 of
+// the menu flies the default map: no menu, no briefing, no debriefing.
+// Play ends with Escape, the goal or the window's close button, and so
+// does the program.  The map editor starts the game this way.
+static int fly_map(const std::string &path)
+{
+    // the file is read and checked before any window opens
+    std::vector<unsigned char> image;
+    std::string why;
+    if (read_map_file(path, image, &why) != 0)
+    {
+        fprintf(stderr, "game: the map %s is refused: %s\n", path.c_str(), why.c_str());
+        return 2;
+    }
+    start_program();
+    kill_all_GNMEs();
+    if (load_map_image(image.data(), image.size(), &why) != 0)
+    {
+        fprintf(stderr, "game: the map %s is refused: %s\n", path.c_str(), why.c_str());
+        deinit();
+        return 2;
+    }
+    play_start((uint32_t)sys_calendar_seconds() ^ ((uint32_t)sys_clock_ms() << 16));
+    play_loop();
+    printf("flew %s: %s, %d objectives left\n", path.c_str(), replay_outcome_name(replay_outcome()),
+           MISSION_COMPLETE);
+    fflush(stdout);
+    deinit();
+    return 0;
+}
+
 int game_main(int argc, char **argv)
 {
     std::error_code ec;
@@ -370,14 +401,15 @@ int game_main(int argc, char **argv)
     auto from_start = [&](const char *p) { return (started / p).string(); };
     bool recording = argc == 4 && !strcmp(argv[1], "--record");
     bool replaying = argc == 3 && !strcmp(argv[1], "--replay");
+    bool flying = argc == 3 && !strcmp(argv[1], "--fly");
     if (argc == 2 && !strcmp(argv[1], "--version"))
     {
         printf("davovaz %s\n", DK_VERSION);
         return 0;
     }
-    if (argc > 1 && !recording && !replaying)
+    if (argc > 1 && !recording && !replaying && !flying)
     {
-        fprintf(stderr, "usage: game [--record FILE MISSION_FOLDER | --replay FILE]\n");
+        fprintf(stderr, "usage: game [--record FILE MISSION_FOLDER | --replay FILE | --fly MAP]\n");
         return 2;
     }
     find_data();
@@ -385,6 +417,8 @@ int game_main(int argc, char **argv)
         return record_mission(from_start(argv[2]), argv[3], started);
     if (replaying)
         return replay_mission(from_start(argv[2]));
+    if (flying)
+        return fly_map(from_start(argv[2]));
 
     start_program();
     Main_Intro(0);

@@ -1,5 +1,6 @@
 // sys.cpp -- C library and operating system services for both programs.
 #include "platform/sys.h"
+#include "platform/sysproc.h"
 
 #include <allegro.h>
 #include <fcntl.h>
@@ -65,21 +66,6 @@ int sys_sound_start()
     if (!system_driver)
         return -1;
     return sys_quiet_call(start_sound);
-}
-
-// the folder of the running program, from /proc
-static std::string program_folder()
-{
-    char buf[4096];
-    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0)
-        return std::string();
-    buf[n] = 0;
-    char *slash = strrchr(buf, '/');
-    if (!slash)
-        return std::string();
-    *slash = 0;
-    return buf;
 }
 
 static bool holds_data(const std::string &folder, const char *marker)
@@ -161,7 +147,7 @@ bool sys_say_once(const std::string &text)
 
 int sys_find_data(const char *marker, char *why, int size)
 {
-    std::string exe = program_folder();
+    std::string exe = sys_program_folder();
     if (holds_data("", marker))
         return found_here(exe);
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The map builder refuses a text event whose drawn box touches the ceiling
 # or the ground, naming the source line, and builds one that stands clear;
-# the shipped default level builds.
+# a start or goal in the rock names the line that put it there; the shipped
+# default level builds.
 #
 #   tests/tools/mapbuild.sh BUILD_DIR SOURCE_DIR
 #
@@ -62,6 +63,8 @@ CASES=(
     "block_left_touch  | 1 | ceiling | text 0 1671 250 Narrows ahead: keep it slow"
     "under_block       | 0 |         | text 0 1510 301 Narrows ahead: keep it slow"
     "slot_99           | 0 |         | text 99 3500 400 The last slot"
+    "start_in_ground   | 1 | start   | start 100 650"
+    "goal_in_block     | 1 | goal    | goal 1510 200"
 )
 
 failures=0
