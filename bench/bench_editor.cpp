@@ -1,7 +1,8 @@
 // Cost of the level editor: one editor frame with 100 placed armed enemies
 // and 100 text events in view, against the library calls that frame makes
 // (lines, text runs, the page fill) with their offsets worked out
-// beforehand; the frame in which S saves a full-length map; and the
+// beforehand; the frame in which S checks and saves a full-length map, and
+// the checks alone; and the
 // history: one step recorded, undone, and the map-image reload an undo
 // built on map images would cost instead.
 #include <benchmark/benchmark.h>
@@ -20,6 +21,7 @@
 #include "benchutil.h"
 #include "drawing/camera.h"
 #include "drawing/drelkdraw.h"
+#include "editor/editor_check.h"
 #include "editor/editor_frame.h"
 #include "editor/editor_modes.h"
 #include "editor/editor_palette.h"
@@ -257,6 +259,17 @@ void BM_EditorFrameSavingFullMap(benchmark::State &state)
     state.counters["map_bytes"] = (double)std::filesystem::file_size("map.zkm");
 }
 BENCHMARK(BM_EditorFrameSavingFullMap)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// the checks S runs before it writes (editor_check.h), alone: the whole
+// length for the narrowest gap, 100 enemies, 100 labels measured in ink
+void BM_MapChecksFullMap(benchmark::State &state)
+{
+    build_editor_scene(true);
+    int problems = 0;
+    run_timed(state, [] {}, [&] { problems = editor_check_map(); });
+    state.counters["problems"] = problems;
+}
+BENCHMARK(BM_MapChecksFullMap)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_EditorFrameSHeldAfterSaving(benchmark::State &state)
 {
