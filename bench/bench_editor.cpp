@@ -4,9 +4,9 @@
 // beforehand; the same frame with the overview strip shown, against its
 // floor; the strip's own drawing; the passes it takes to go from the start
 // to the end of a full-length map with End and with Right held; the frame
-// in which S saves a full-length map; and the history: one step recorded,
-// undone, and the map-image reload an undo built on map images would cost
-// instead.
+// in which S checks and saves a full-length map, and the checks alone; and
+// the history: one step recorded, undone, and the map-image reload an undo
+// built on map images would cost instead.
 #include <benchmark/benchmark.h>
 
 #include <allegro.h>
@@ -23,6 +23,7 @@
 #include "benchutil.h"
 #include "drawing/camera.h"
 #include "drawing/drelkdraw.h"
+#include "editor/editor_check.h"
 #include "editor/editor_frame.h"
 #include "editor/editor_modes.h"
 #include "editor/editor_palette.h"
@@ -390,6 +391,17 @@ void BM_EditorFrameSavingFullMap(benchmark::State &state)
     state.counters["map_bytes"] = (double)std::filesystem::file_size("map.zkm");
 }
 BENCHMARK(BM_EditorFrameSavingFullMap)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// the checks S runs before it writes (editor_check.h), alone: the whole
+// length for the narrowest gap, 100 enemies, 100 labels measured in ink
+void BM_MapChecksFullMap(benchmark::State &state)
+{
+    build_editor_scene(true);
+    int problems = 0;
+    run_timed(state, [] {}, [&] { problems = editor_check_map(); });
+    state.counters["problems"] = problems;
+}
+BENCHMARK(BM_MapChecksFullMap)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_EditorFrameSHeldAfterSaving(benchmark::State &state)
 {

@@ -1950,8 +1950,10 @@ TEST_F(Editor, F5FliesTheMapInTheGameAndTheEditorComesBackAsItWas)
     EXPECT_EQ(scratch_folder.filename().string().rfind("davovaz-flight-", 0), 0u) << scratch;
     EXPECT_EQ(fs::path(scratch).filename(), "map.zkm");
     EXPECT_EQ(fs::status(scratch_folder).permissions() & fs::perms::all, fs::perms::owner_all);
-    // Escape and the close button while the game flies do not end the editor
+    // Escape and the close button while the game flies do not end the
+    // editor; F5 let go in the game's window stays down in the key table
     key[KEY_ESC] = 1;
+    key[KEY_F5] = 1;
     sys_close_requested = 1;
     for (int i = 0; i < 2000 && flying(); i++)
     {

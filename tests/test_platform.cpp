@@ -13,6 +13,7 @@
 #include "nmes.h"
 #include "platform/dkfile.h"
 #include "platform/sys.h"
+#include "platform/sysproc.h"
 #include "platform/systhread.h"
 #include "testutil.h"
 #include "wiredata/wiredata.h"
@@ -266,3 +267,29 @@ TEST(DkFile, ReplaceFollowsLinksAndKeepsPermissions)
 }
 
 } // namespace
+
+// the program beside this one is found by the first of its names that is
+// an executable file there; a started program's status comes back once
+TEST(SysProc, ProgramBesideAndItsEnd)
+{
+    char exe[4096];
+    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    ASSERT_GT(n, 0);
+    exe[n] = 0;
+    std::filesystem::path self(exe);
+    EXPECT_EQ(sys_program_folder(), self.parent_path().string());
+    EXPECT_EQ(sys_program_beside({"no-such-program-here", self.filename().string()}), self.string());
+    EXPECT_EQ(sys_program_beside({"no-such-program-here"}), "");
+
+    std::string why;
+    long pid = sys_spawn("/bin/sh", {"sh", "-c", "exit 7"}, &why);
+    ASSERT_GT(pid, 0) << why;
+    int status = -1, ended = 0;
+    for (int i = 0; i < 2000 && !(ended = sys_child_ended(pid, &status)); i++)
+        usleep(5000);
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(status, 7);
+    EXPECT_EQ(sys_child_ended(pid, &status), -1); // told once
+    EXPECT_EQ(sys_spawn("/no/such/program", {"x"}, &why), -1);
+    EXPECT_EQ(why, "No such file or directory");
+}

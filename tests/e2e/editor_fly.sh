@@ -3,7 +3,8 @@
 # to a scratch file in $TMPDIR and starts the game beside it on that file;
 # the game shows the map in play; Escape there ends the game, and the
 # editor is back as it was, its change still unsaved (Escape asks), the
-# scratch file gone.  Key repeat is on.
+# scratch file gone.  A file that is no map is refused by game --fly before
+# any window opens.  Key repeat is on.
 set -u
 source "$(dirname "$0")/common.bash"
 source "$(dirname "$0")/editor_common.bash"
@@ -18,6 +19,13 @@ mkdir -p "$WORK/tmp" "$WORK/config" "$WORK/user"
 export TMPDIR="$WORK/tmp" XDG_CONFIG_HOME="$WORK/config" XDG_DATA_HOME="$WORK/user"
 
 question_shown() { ink_over 1000 400 280 792 560 "$1"; }
+
+# a file that is no map: the game refuses it before any window opens
+printf 'no map' >"$WORK/junk.zkm"
+out=$(cd "$WORK/data" && DISPLAY= "$BUILD_DIR/game" --fly "$WORK/junk.zkm" 2>&1)
+rc=$?
+[ "$rc" = 2 ] || fail "game --fly on a file that is no map: exit status $rc ($out)"
+case "$out" in *"the map $WORK/junk.zkm is refused: not a compressed map"*) ;; *) fail "game --fly: $out" ;; esac
 
 start_editor "$WORK/data" --window
 skip_intro # leaves the pixel mode selected
