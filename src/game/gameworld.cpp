@@ -8,6 +8,7 @@
 #include "game/gameframe.h"
 #include "game/GameMenu.h"
 #include "game/nmeupdate.h"
+#include "game/pause.h"
 #include "game/player.h"
 
 // A projectile points at the aircraft that fired it and at its target;
