@@ -67,6 +67,7 @@ struct Pause : ::testing::Test
         PAGE_VIEW = page_view_window(1);
         screen_focus_forget();
         PLAY_PAUSED = false;
+        play_keys_default();
         fs::current_path(before);
         dk_reset_world();
     }
@@ -267,6 +268,22 @@ TEST_F(Pause, ALostFocusPausesButASwitchsOwnDoesNot)
         else
             EXPECT_FALSE(early);
     }
+}
+
+// a rebound key plays and records as the bit it stands for
+TEST_F(Pause, AReboundKeyRecordsAsItsBit)
+{
+    std::string why;
+    ASSERT_TRUE(set_play_key(CMD_THRUST, KEY_Z, &why)) << why;
+    std::vector<uint16_t> rec;
+    key[KEY_Z] = 1;
+    play_turn(&rec);
+    key[KEY_Z] = 0;
+    key[KEY_W] = 1; // no longer thrust
+    play_turn(&rec);
+    ASSERT_EQ(rec.size(), 2u);
+    EXPECT_EQ(rec[0], 1u << CMD_THRUST);
+    EXPECT_EQ(rec[1], 0u);
 }
 
 // a focus lost before play began (on the menu) does not pause it
