@@ -88,6 +88,41 @@ bool set_play_key(int bit, int k, std::string *why)
     return true;
 }
 
+bool play_key_allowed(int k)
+{
+    if (k <= 0 || k >= KEY_MAX)
+        return false;
+    for (int r : RESERVED_KEYS)
+        if (k == r)
+            return false;
+    return true;
+}
+
+bool set_play_keys(const int keys[PLAY_KEYS_BOUND], std::string *why)
+{
+    char text[160];
+    text[0] = 0;
+    for (int b = 0; b < PLAY_KEYS_BOUND && !text[0]; b++)
+    {
+        if (!play_key_allowed(keys[b]))
+            snprintf(text, sizeof text, "%s cannot be %s", key_name(keys[b]), BIT_NAMES[b]);
+        for (int o = 0; o < b && !text[0]; o++)
+            if (keys[o] == keys[b])
+                snprintf(text, sizeof text, "%s is both %s and %s", key_name(keys[b]), BIT_NAMES[o], BIT_NAMES[b]);
+    }
+    if (text[0])
+    {
+        if (why)
+            *why = text;
+        return false;
+    }
+    for (int b = 0; b < PLAY_KEYS_BOUND; b++)
+        binding[b] = keys[b];
+    if (why)
+        why->clear();
+    return true;
+}
+
 void play_keys_default()
 {
     for (int b = 0; b < PLAYCMD_KEYS; b++)

@@ -54,6 +54,16 @@ bool set_play_key(int bit, int allegro_key, std::string *why);
 // every bit back to its default key
 void play_keys_default();
 
+// whether a key can stand for a play key at all: an Allegro key (1 ..
+// KEY_MAX - 1) that the program does not keep for itself
+bool play_key_allowed(int allegro_key);
+
+// Binds the twelve play keys at once (keys[b] for bit b), as config.ini
+// holds them: a swap of two keys is one change here.  Refused, with the
+// reason in why and the binding unchanged, when a key is not allowed or
+// two bits have the same key.
+bool set_play_keys(const int keys[PLAY_KEYS_BOUND], std::string *why);
+
 // the name of the key a bit is bound to ("W", "Keypad 4", "Page Up"), and
 // of any Allegro key ("Key 93" for one without a name); what a bit does
 // ("Thrust", "Machine-gun price down")

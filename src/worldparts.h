@@ -66,6 +66,13 @@ GAME_PART(PROGRAM, EXPLOSION, 0, 0)
 GAME_PART(PROGRAM, FLAKEXSFX, 0, 0)
 GAME_PART(PROGRAM, THRUSTSFX, 0, 0)
 GAME_PART(PROGRAM, dksfx_play_hook, 0, 0)
+// the effects volume and the screen mode of config.ini (settings, read at
+// start-up), and the settings page
+GAME_PART(PROGRAM, EFFECTS_VOLUME, world_kept, 0)
+GAME_PART(PROGRAM, CONFIG_SCREEN_MODE, world_kept, 0)
+GAME_PART(PROGRAM, SETTINGS_LINE, 0, 0)
+GAME_PART(PROGRAM, SETTINGS_WAITING, 0, 0)
+GAME_PART(PROGRAM, SETTINGS_SAYS, 0, 0)
 // the menu and the title screens
 GAME_PART(PROGRAM, MENUMODE, 0, 0)
 GAME_PART(PROGRAM, MENU_PAGE, 0, 0)

@@ -294,13 +294,26 @@ bool screen_switch(bool full, int window_scale)
     return granted;
 }
 
-static bool switch_mode(bool full, int window_scale)
+// the monitor the window stands on (the page's own size without one)
+static SysMonitor monitor_now()
 {
     SysMonitor mon = {0, 0, SCREEN_W_PX, SCREEN_H_PX};
     if (screen_monitor_hook)
         screen_monitor_hook(&mon.w, &mon.h);
     else
         sys_monitor_of_window(&mon);
+    return mon;
+}
+
+int window_fits()
+{
+    SysMonitor mon = monitor_now();
+    return window_factor(0, mon.w, mon.h);
+}
+
+static bool switch_mode(bool full, int window_scale)
+{
+    SysMonitor mon = monitor_now();
     PageView want = full ? page_view_full(mon.w, mon.h) : page_view_window(window_factor(window_scale, mon.w, mon.h));
 
     bool had = SCREEN_OPEN;

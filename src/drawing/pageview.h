@@ -59,6 +59,10 @@ PageView page_view_full(int monitor_w, int monitor_h);
 // this size: at least 1, at most what fits
 int window_factor(int window_scale, int monitor_w, int monitor_h);
 
+// the largest whole factor of a window on the monitor the window stands on
+// now (window_factor(0, ...)): 1 without a monitor to ask
+int window_fits();
+
 // the view of a window at a whole factor: the page fills it
 PageView page_view_window(int factor);
 

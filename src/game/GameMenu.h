@@ -6,12 +6,14 @@
 struct BITMAP;
 
 // what the menu asks for: 0 main page, 1 single-mission list, 2 campaign
-// list, 3 leave the game, 4 a mission is loaded and play begins
+// list, 3 leave the game, 4 a mission is loaded and play begins, 5 the
+// settings page (game/settings.h)
 #define MENU_MAIN 0
 #define MENU_MAPS 1
 #define MENU_CAMPAIGNS 2
 #define MENU_LEAVE 3
 #define MENU_PLAY 4
+#define MENU_SETTINGS 5
 
 #define MENU_LIST_ROWS 5 // list entries shown at once
 

@@ -13,6 +13,7 @@
 #include "drawing/camera.h"
 #include "drawing/drelkdraw.h"
 #include "game/camp.h"
+#include "game/config.h"
 #include "game/dksfx.h"
 #include "game/gameframe.h"
 #include "game/GameMenu.h"
@@ -60,6 +61,9 @@ int read_config(FILE *f)
 
     for (int i = 0; i < MAX_URL; i++)
         copy_text(URLS[i], URL_CHARS, next());
+    // after the stations: the window scale, the volumes, the play keys
+    read_added_settings(f);
+    CONFIG_SCREEN_MODE = screen_mode;
     return screen_mode;
 }
 

@@ -3,6 +3,7 @@
 
 #include "game/bullets.h"
 #include "game/camp.h"
+#include "game/config.h"
 #include "game/dksfx.h"
 #include "game/explosions.h"
 #include "game/gameframe.h"
@@ -10,6 +11,7 @@
 #include "game/nmeupdate.h"
 #include "game/pause.h"
 #include "game/player.h"
+#include "game/settings.h"
 
 // A projectile points at the aircraft that fired it and at its target;
 // those addresses differ from one run of the program to the next, so the
