@@ -498,6 +498,21 @@ TEST_F(Page, TheMainPagesSettingsButtonOpensItAndTheOtherButtonsStayPut)
     }
 }
 
+TEST_F(Page, MIsANewKeyThereAndNoMuteOfTheRadio)
+{
+    for (int i = 0; i < SET_KEY_FIRST + 1; i++)
+        press(KEY_DOWN);
+    press(KEY_ENTER);
+    ASSERT_TRUE(SETTINGS_WAITING);
+    key[KEY_M] = 1;
+    draw_menu(BACKBUFFER2);
+    key[KEY_M] = 0;
+    draw_menu(BACKBUFFER2);
+    EXPECT_FALSE(RADIO_MUTED);
+    EXPECT_EQ(play_key(CMD_REVERSE), KEY_M);
+    EXPECT_STREQ(SETTINGS_SAYS, "Reverse thrust is now M");
+}
+
 TEST_F(Page, ArrowKeysChooseAndChangeTheLinesAndRepeatWhenHeld)
 {
     struct Step
