@@ -678,9 +678,28 @@ TEST_F(Page, TheMouseChoosesALineAndItsArrowsChangeIt)
     mouse_b = 1;
     for (int i = 0; i < 40; i++)
         frame();
-    mouse_b = 0;
-    frame();
     EXPECT_EQ(drelk_grafitti, 64);
+    // let go and pressed again between two frames: the mouse's watch saw
+    // it, and it is a click
+    menu_watch_mouse();
+    mouse_callback(MOUSE_FLAG_LEFT_UP);
+    mouse_callback(MOUSE_FLAG_LEFT_DOWN);
+    frame();
+    frame();
+    mouse_b = 0;
+    mouse_callback(MOUSE_FLAG_LEFT_UP);
+    frame();
+    EXPECT_EQ(drelk_grafitti, 68);
+    // a press both the watch and the frame see is one click
+    mouse_b = 1;
+    mouse_callback(MOUSE_FLAG_LEFT_DOWN);
+    frame();
+    frame();
+    mouse_b = 0;
+    mouse_callback(MOUSE_FLAG_LEFT_UP);
+    frame();
+    mouse_callback = nullptr;
+    EXPECT_EQ(drelk_grafitti, 72);
     // "Back" leaves
     click(SCREEN_W_PX / 5, SCREEN_H_PX / 5);
     EXPECT_EQ(MENUMODE, MENU_MAIN);

@@ -7,6 +7,7 @@
 
 #include <allegro.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -93,11 +94,19 @@ int drelk_button(BITMAP *bmp, int x, int y, const char *string)
 // both pages.  A release and a new press quicker than a frame are seen
 // through the library's mouse callback, on its input thread.
 static volatile int left_released;
+static std::atomic<int> left_presses;
 
 static void note_release(int flags)
 {
     if (flags & MOUSE_FLAG_LEFT_UP)
         left_released = 1;
+    if (flags & MOUSE_FLAG_LEFT_DOWN)
+        left_presses++;
+}
+
+int menu_left_presses()
+{
+    return left_presses.exchange(0);
 }
 
 void menu_watch_mouse()

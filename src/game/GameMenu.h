@@ -55,6 +55,10 @@ int drelk_button(BITMAP *bmp, int x, int y, const char *string);
 // install_mouse)
 void menu_watch_mouse();
 
+// the presses of the left button since the last call: a release and a new
+// press quicker than a frame are seen too (through the same watch)
+int menu_left_presses();
+
 // goes to a menu page (or play, or leave); the buttons wait for the
 // mouse button to be let go
 void menu_goto(int mode);

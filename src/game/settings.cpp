@@ -27,7 +27,6 @@ char SETTINGS_SAYS[SETTINGS_SAYS_CHARS];
 // the page's own state between frames
 static bool dirty;            // a change not written yet
 static int rested;            // frames since the last change
-static bool back_held;        // "Back" was held the frame before
 static int held[4];           // frames Up, Down, Left, Right have been held
 static char was_down[KEY_MAX]; // key[] of the frame before, for the wait
 static bool mouse_was_down;
@@ -47,12 +46,12 @@ void settings_open()
     SETTINGS_WAITING = false;
     SETTINGS_SAYS[0] = 0;
     dirty = false;
-    back_held = true; // until seen up: the click that opened the page is none
     rested = 0;
     memset(held, 0, sizeof held);
     for (int k = 0; k < KEY_MAX; k++)
         was_down[k] = key[k] != 0;
     mouse_was_down = (mouse_b & 1) != 0;
+    menu_left_presses(); // the click that opened the page is none on it
 }
 
 /*
@@ -324,7 +323,7 @@ static void click(int x, int y)
         changed();
 }
 
-static void keys_and_clicks()
+static void keys_and_clicks(bool pressed)
 {
     if (SETTINGS_WAITING)
         wait_for_key();
@@ -349,10 +348,8 @@ static void keys_and_clicks()
             say("");
         }
     }
-    bool down = (mouse_b & 1) != 0;
-    if (down && !mouse_was_down && BUTTONS_ARMED)
+    if (pressed)
         click(page_mouse_x(), page_mouse_y());
-    mouse_was_down = down;
 }
 
 /*
@@ -396,9 +393,22 @@ static void draw_lines(BITMAP *bmp)
         drelk_text(bmp, DKFONTSM, SETTINGS_SAYS, SETTINGS_PREVIEW_X0, SETTINGS_SAYS_Y);
 }
 
+// A press of the left button this frame: seen down now and not the frame
+// before, or pressed since (the mouse's watch sees a release and a new
+// press between two frames)
+static bool left_pressed()
+{
+    bool down = (mouse_b & 1) != 0;
+    int presses = menu_left_presses(); // taken every frame: none is counted twice
+    bool pressed = (down && !mouse_was_down) || presses > 0;
+    mouse_was_down = down;
+    return pressed && BUTTONS_ARMED;
+}
+
 void settings_page(BITMAP *bmp)
 {
-    keys_and_clicks();
+    bool pressed = left_pressed();
+    keys_and_clicks(pressed);
     if (MENUMODE != MENU_SETTINGS)
         return;
     if (dirty && (++rested >= SETTINGS_SAVE_FRAMES || sys_close_requested))
@@ -407,10 +417,8 @@ void settings_page(BITMAP *bmp)
     preview(bmp);
     draw_lines(bmp);
     // a click on "Back" leaves once, however long it is held
-    bool back = drelk_button(bmp, SCREEN_W_PX / 5, (int)(SCREEN_H_PX / 5.0), "Back");
-    if (back && !back_held)
+    if (drelk_button(bmp, SCREEN_W_PX / 5, (int)(SCREEN_H_PX / 5.0), "Back") && pressed)
         leave();
-    back_held = back;
 
     for (int k = 0; k < KEY_MAX; k++)
         was_down[k] = key[k] != 0;

@@ -22,27 +22,27 @@ cp "$WORK/data/config.ini" "$WORK/shipped.ini"
 
 # the flat cave's floor is drawn at row 600 behind the menu, each stroke's
 # ends lower by up to the stroke jitter less one: below row 614 only with a
-# jitter over 14.  Looked at beside the buttons (362 columns).
+# jitter over 14.  Looked at clear of the buttons, however much they
+# tremble (232 columns).
 deep=0
 floor_deep() {
-    look && deep=$(($(ask cols "$SHOT" 380 614 540 640) + $(ask cols "$SHOT" 820 614 1020 640)))
+    look && deep=$(($(ask cols "$SHOT" 400 614 500 640) + $(ask cols "$SHOT" 890 614 1020 640)))
 }
 
-# the page: the left edge of the preview's box, where the main page has
-# nothing
-settings_seen() { look && [ "$(dark_in "$SHOT" 28 300 40 540)" -ge 100 ]; }
+# the page: the names of its first lines, where the main page has nothing
+settings_seen() { look && [ "$(dark_in "$SHOT" 420 96 560 250)" -ge 300 ]; }
 # the stroke jitter's line (the sixth, its text at row 246) chosen: the
 # left edge of the box around it, and none around the first line
 stroke_chosen() {
     look && [ "$(dark_in "$SHOT" 404 246 416 262)" -ge 10 ] && [ "$(dark_in "$SHOT" 404 96 416 112)" -le 2 ]
 }
-# the preview's level stroke (row 300) reaching below row 318: a jitter of
-# 19 or more
+# the preview's level stroke (row 300) reaching below row 322: a jitter of
+# 23 or more
 wide=0
-preview_wide() { look && wide=$(ask cols "$SHOT" 70 318 310 334) && [ "$wide" -ge 40 ]; }
+preview_wide() { look && wide=$(ask cols "$SHOT" 70 322 310 334) && [ "$wide" -ge 40 ]; }
 # back on the main page (whose buttons now tremble too much for
-# menu_seen): the preview gone, the settings written
-page_left() { [ -f "$MINE" ] && look && [ "$(dark_in "$SHOT" 28 300 40 540)" -le 10 ]; }
+# menu_seen): the lines gone, the settings written
+page_left() { [ -f "$MINE" ] && look && [ "$(dark_in "$SHOT" 420 96 560 250)" -le 10 ]; }
 
 # with the shipped settings the floor stays above row 614
 start_game
@@ -71,7 +71,7 @@ for i, (a, b) in enumerate(zip(shipped, mine)):
     if i != 3 and a != b:
         sys.exit('line %d is %r, shipped %r' % (i + 1, b, a))
 jitter = int(mine[3])
-if not 19 <= jitter <= 30:
+if not 23 <= jitter <= 30:
     sys.exit('stroke jitter %d' % jitter)
 tail = mine[n:]
 if not all(c.startswith('// ') and not v.startswith('//') for c, v in zip(tail[0::2], tail[1::2])):
@@ -87,8 +87,8 @@ game_status_ok
 
 # started again: the menu's floor drawn with the jitter kept
 start_game
-floor_far() { floor_deep && [ "$deep" -ge 200 ]; }
-hold_until 1 30 floor_far || fail "after a restart the floor reaches below row 614 in $deep of 362 columns (jitter $jitter)"
+floor_far() { floor_deep && [ "$deep" -ge 150 ]; }
+hold_until 1 30 floor_far || fail "after a restart the floor reaches below row 614 in $deep of 232 columns (jitter $jitter)"
 click_until 204 614 30 game_gone || fail "the game did not leave after Exit Davovaz"
 game_status_ok
-echo "settings ok: stroke jitter 5 -> $jitter kept in $MINE; the menu's floor below row 614 in $shallow of 362 columns before, $deep after the restart"
+echo "settings ok: stroke jitter 5 -> $jitter kept in $MINE; the menu's floor below row 614 in $shallow of 232 columns before, $deep after the restart"
