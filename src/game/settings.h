@@ -16,8 +16,9 @@
 // heard), the radio's through its mixer.  It is written to the user's
 // config.ini once the settings have rested for SETTINGS_SAVE_FRAMES, when
 // the page is left and when the window is closed.  A file that cannot be
-// written is said under the lines; leaving after that takes a second
-// Escape (or click on "Back"), so that it is read.
+// written is said under the lines; when that happens as the page is left,
+// the page stays, so that it is read, until a second Escape (or click on
+// "Back").
 #ifndef SETTINGS_H
 #define SETTINGS_H
 
