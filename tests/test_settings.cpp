@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/camp.h"
 #include "game/config.h"
 #include "game/dksfx.h"
 #include "game/GameMenu.h"
@@ -511,6 +512,32 @@ TEST_F(Page, MIsANewKeyThereAndNoMuteOfTheRadio)
     EXPECT_FALSE(RADIO_MUTED);
     EXPECT_EQ(play_key(CMD_REVERSE), KEY_M);
     EXPECT_STREQ(SETTINGS_SAYS, "Reverse thrust is now M");
+}
+
+// 2 held flies the map in memory from the menu, but on the settings page it
+// is a key like any other: the page stays until the window is closed
+int passes;
+void two_on_the_page()
+{
+    if (++passes == 1)
+    {
+        settings_open();
+        key[KEY_2] = 1;
+    }
+    if (passes == 5)
+        sys_close_requested = 1;
+}
+
+TEST_F(Page, TwoHeldOnThePageFliesNothing)
+{
+    INTRO_PLAYED = true;
+    passes = 0;
+    page_pass_hook = two_on_the_page;
+    Main_Intro(0);
+    page_pass_hook = nullptr;
+    sys_close_requested = 0;
+    EXPECT_EQ(passes, 5);
+    EXPECT_EQ(MENUMODE, MENU_LEAVE);
 }
 
 TEST_F(Page, ArrowKeysChooseAndChangeTheLinesAndRepeatWhenHeld)
