@@ -751,6 +751,34 @@ TEST_F(Page, ThePreviewDrawsWithThePencilOfNow)
     EXPECT_GE(reach(), 20);
 }
 
+TEST_F(Page, ALongReasonIsSaidOnTwoLines)
+{
+    struct Case
+    {
+        const char *says;
+        bool second;
+    };
+    const Case cases[] = {
+        {"Kept in ~/.config/davovaz/config.ini", false},
+        {"Your settings cannot be kept: cannot make /home/someone/with/a/rather/long/folder/name/.config/davovaz: "
+         "Not a directory",
+         true},
+    };
+    drelk_text_error = 1;
+    for (const Case &c : cases)
+    {
+        copy_text(SETTINGS_SAYS, sizeof SETTINGS_SAYS, c.says);
+        frame();
+        EXPECT_GT(dk_count_not(BACKBUFFER2, dk_white(), 0, SETTINGS_SAYS_Y, SCREEN_W_PX - 1, SETTINGS_SAYS_Y + 20), 0)
+            << c.says;
+        int second = dk_count_not(BACKBUFFER2, dk_white(), 0, SETTINGS_SAYS_Y + 22, SCREEN_W_PX - 1, SETTINGS_SAYS_Y + 42);
+        EXPECT_EQ(second > 0, c.second) << c.says;
+        // nothing cut off at the right edge
+        EXPECT_EQ(dk_count_not(BACKBUFFER2, dk_white(), SCREEN_W_PX - 20, SETTINGS_SAYS_Y, SCREEN_W_PX - 1, SETTINGS_SAYS_Y + 42), 0)
+            << c.says;
+    }
+}
+
 TEST_F(Page, AFileThatCannotBeWrittenIsSaidAndLeavingTakesASecondEscape)
 {
     dk_write_file("config/davovaz", "not a folder");

@@ -372,6 +372,27 @@ static void preview(BITMAP *bmp)
     center_drelk_text(bmp, DKFONT, "Pencil", (x0 + x1) / 2, y0 + 280);
 }
 
+// what the page says, on two lines when it is wider than the page (a
+// reason with a long path): cut at the last blank where the first fits
+static void says(BITMAP *bmp)
+{
+    std::string text = SETTINGS_SAYS;
+    if (text.empty())
+        return;
+    int room = SCREEN_W_PX - 2 * SETTINGS_PREVIEW_X0;
+    size_t cut = std::string::npos;
+    if (alfont_text_length(DKFONTSM, text.c_str()) > room)
+        for (size_t i = text.rfind(' '); i != std::string::npos && i > 0; i = text.rfind(' ', i - 1))
+            if (alfont_text_length(DKFONTSM, text.substr(0, i).c_str()) <= room)
+            {
+                cut = i;
+                break;
+            }
+    drelk_text(bmp, DKFONTSM, text.substr(0, cut).c_str(), SETTINGS_PREVIEW_X0, SETTINGS_SAYS_Y);
+    if (cut != std::string::npos)
+        drelk_text(bmp, DKFONTSM, text.substr(cut + 1).c_str(), SETTINGS_PREVIEW_X0, SETTINGS_SAYS_Y + 22);
+}
+
 static void draw_lines(BITMAP *bmp)
 {
     for (int line = 0; line < SETTINGS_LINES; line++)
@@ -389,8 +410,7 @@ static void draw_lines(BITMAP *bmp)
     }
     int y = line_y(SETTINGS_LINE);
     drelk_rectangles(bmp, SETTINGS_NAME_X - 12, y - 4, SETTINGS_MORE_X + 22, y + SETTINGS_STEP - 4, 2);
-    if (SETTINGS_SAYS[0])
-        drelk_text(bmp, DKFONTSM, SETTINGS_SAYS, SETTINGS_PREVIEW_X0, SETTINGS_SAYS_Y);
+    says(bmp);
 }
 
 // A press of the left button this frame: seen down now and not the frame

@@ -44,14 +44,14 @@ enum
 // SETTINGS_STEP; its name begins at SETTINGS_NAME_X, its value is centred
 // on SETTINGS_VALUE_X between the arrows "<" and ">" centred on
 // SETTINGS_LESS_X and SETTINGS_MORE_X; what the page says stands at
-// SETTINGS_SAYS_Y.  The preview fills the box SETTINGS_PREVIEW_*.
+// SETTINGS_SAYS_Y (a second line under it when it is wider than the page).  The preview fills the box SETTINGS_PREVIEW_*.
 #define SETTINGS_TOP 96
 #define SETTINGS_STEP 30
 #define SETTINGS_NAME_X 420
 #define SETTINGS_LESS_X 660
 #define SETTINGS_VALUE_X 820
 #define SETTINGS_MORE_X 980
-#define SETTINGS_SAYS_Y 680
+#define SETTINGS_SAYS_Y 670
 #define SETTINGS_PREVIEW_X0 30
 #define SETTINGS_PREVIEW_Y0 240
 #define SETTINGS_PREVIEW_X1 350
