@@ -436,8 +436,9 @@ void settings_page(BITMAP *bmp)
 
     preview(bmp);
     draw_lines(bmp);
-    // a click on "Back" leaves once, however long it is held
-    if (drelk_button(bmp, SCREEN_W_PX / 5, (int)(SCREEN_H_PX / 5.0), "Back") && pressed)
+    // a click on "Back" leaves once, however long it is held; a button
+    // that answers with the mouse's button up was pressed otherwise (a pad)
+    if (drelk_button(bmp, SCREEN_W_PX / 5, (int)(SCREEN_H_PX / 5.0), "Back") && (pressed || !(mouse_b & 1)))
         leave();
 
     for (int k = 0; k < KEY_MAX; k++)
