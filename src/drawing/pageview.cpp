@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "drawing/pages.h"
+#include "platform/sysclock.h"
 #include "platform/sysscreen.h"
 
 PageView PAGE_VIEW = {SCREEN_W_PX, SCREEN_H_PX, 0, 0, SCREEN_W_PX, SCREEN_H_PX, 1};
@@ -21,6 +22,8 @@ volatile int screen_toggle_wanted;
 int (*screen_mode_hook)(bool fullscreen, int w, int h);
 bool (*screen_monitor_hook)(int *w, int *h);
 void (*screen_message_hook)(const char *text);
+int (*screen_clock)(void) = sys_clock_ms;
+bool (*screen_focus_hook)(void);
 
 /*
 ==============================================================================
@@ -274,17 +277,43 @@ static void describe(char *out, size_t size, bool full, const PageView &v)
         snprintf(out, size, "a window of %dx%d", v.screen_w, v.screen_h);
 }
 
+static bool switch_mode(bool full, int window_scale);
+
 // the window's place before it went full screen, for its way back
 static int window_x, window_y;
 static bool window_placed;
 
+static volatile int switching; // a switch runs: the focus it takes is its own
+static void switch_done();
+
 bool screen_switch(bool full, int window_scale)
+{
+    switching = 1;
+    bool granted = switch_mode(full, window_scale);
+    switch_done();
+    return granted;
+}
+
+// the monitor the window stands on (the page's own size without one)
+static SysMonitor monitor_now()
 {
     SysMonitor mon = {0, 0, SCREEN_W_PX, SCREEN_H_PX};
     if (screen_monitor_hook)
         screen_monitor_hook(&mon.w, &mon.h);
     else
         sys_monitor_of_window(&mon);
+    return mon;
+}
+
+int window_fits()
+{
+    SysMonitor mon = monitor_now();
+    return window_factor(0, mon.w, mon.h);
+}
+
+static bool switch_mode(bool full, int window_scale)
+{
+    SysMonitor mon = monitor_now();
     PageView want = full ? page_view_full(mon.w, mon.h) : page_view_window(window_factor(window_scale, mon.w, mon.h));
 
     bool had = SCREEN_OPEN;
@@ -430,4 +459,83 @@ void screen_watch_keys()
     LOCK_VARIABLE(screen_toggle_wanted);
     keyboard_lowlevel_callback = screen_key_event;
     keyboard_ucallback = screen_key_filter;
+}
+
+/*
+==============================================================================
+
+THE FOCUS
+
+Allegro calls the switch-out callback on its input thread when the X server
+takes the keyboard focus from the window.  The callback only notes when; the
+main thread judges the loss at its next look, when it knows whether a switch
+of its own was near.
+
+==============================================================================
+*/
+
+static volatile int focus_out_seen; // a loss not yet judged
+static volatile int focus_out_at;   // when it was seen (screen_clock)
+static int switch_ended = -SCREEN_SWITCH_FOCUS_MS * 2;
+static bool focus_watched;
+
+void screen_focus_out()
+{
+    if (switching)
+        return;
+    focus_out_at = screen_clock();
+    focus_out_seen = 1;
+}
+END_OF_FUNCTION(screen_focus_out)
+
+// Allegro forgets its callbacks when the switch mode is set again (and a
+// new screen mode may set it): both are set after every switch
+static void install_focus_watch()
+{
+    if (!focus_watched)
+        return;
+    remove_display_switch_callback(screen_focus_out);
+    set_display_switch_mode(SWITCH_BACKGROUND);
+    set_display_switch_callback(SWITCH_OUT, screen_focus_out);
+}
+
+void screen_watch_focus()
+{
+    LOCK_FUNCTION(screen_focus_out);
+    LOCK_VARIABLE(focus_out_seen);
+    LOCK_VARIABLE(focus_out_at);
+    LOCK_VARIABLE(switching);
+    focus_watched = true;
+    install_focus_watch();
+}
+
+static void switch_done()
+{
+    switch_ended = screen_clock();
+    switching = 0;
+    install_focus_watch();
+}
+
+static bool has_focus()
+{
+    if (screen_focus_hook)
+        return screen_focus_hook();
+    return sys_window_focused();
+}
+
+bool screen_focus_lost()
+{
+    if (!focus_out_seen)
+        return false;
+    int now = screen_clock();
+    bool near_switch = focus_out_at - switch_ended < SCREEN_SWITCH_FOCUS_MS;
+    if (near_switch && now - switch_ended < SCREEN_SWITCH_FOCUS_MS)
+        return false; // judged once the switch has settled
+    focus_out_seen = 0;
+    return !near_switch || !has_focus();
+}
+
+void screen_focus_forget()
+{
+    focus_out_seen = 0;
 }

@@ -59,6 +59,10 @@ PageView page_view_full(int monitor_w, int monitor_h);
 // this size: at least 1, at most what fits
 int window_factor(int window_scale, int monitor_w, int monitor_h);
 
+// the largest whole factor of a window on the monitor the window stands on
+// now (window_factor(0, ...)): 1 without a monitor to ask
+int window_fits();
+
 // the view of a window at a whole factor: the page fills it
 PageView page_view_window(int factor);
 
@@ -112,6 +116,32 @@ void screen_watch_keys();
 // (the key and its scancode both 0: the key is dropped)
 void screen_key_event(int scancode);
 int screen_key_filter(int key, int *scancode);
+
+// The window losing the keyboard focus to another program, which pauses
+// play.  A switch of screen mode hides the window for a moment and the
+// focus goes with it: a loss seen while a switch runs is the switch's own,
+// and one seen within SCREEN_SWITCH_FOCUS_MS of its end counts only if the
+// window has not had the focus back once that time is over.  The watch asks
+// Allegro to run on in the background (the radio plays on) and is kept
+// across every switch.  Call once, after the first screen is open.
+#define SCREEN_SWITCH_FOCUS_MS 1500
+void screen_watch_focus();
+
+// whether the focus was lost, not by a switch, since the last call or the
+// last screen_focus_forget; a loss near a switch is answered only once the
+// switch has settled
+bool screen_focus_lost();
+void screen_focus_forget();
+
+// the display-switch callback screen_watch_focus installs (Allegro calls it
+// on its input thread when the window loses the focus), for the tests
+void screen_focus_out();
+
+// the clock the focus watch reads (sys_clock_ms; the tests give their own)
+// and the tests' stand-in for whether the window has the focus (null: the
+// X server is asked)
+extern int (*screen_clock)(void);
+extern bool (*screen_focus_hook)(void);
 
 // the tests' stand-ins: the mode request (0 when granted, as set_gfx_mode),
 // the monitor's size, and where the messages go (null: Allegro's message box)

@@ -7,6 +7,7 @@
 
 #include <allegro.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include "drawing/drelkdraw.h"
 #include "game/camp.h"
 #include "game/nmeupdate.h"
+#include "game/settings.h"
 #include "keypress.h"
 #include "maps/cavedata.h"
 #include "platform/alfont.h"
@@ -92,11 +94,19 @@ int drelk_button(BITMAP *bmp, int x, int y, const char *string)
 // both pages.  A release and a new press quicker than a frame are seen
 // through the library's mouse callback, on its input thread.
 static volatile int left_released;
+static std::atomic<int> left_presses;
 
 static void note_release(int flags)
 {
     if (flags & MOUSE_FLAG_LEFT_UP)
         left_released = 1;
+    if (flags & MOUSE_FLAG_LEFT_DOWN)
+        left_presses++;
+}
+
+int menu_left_presses()
+{
+    return left_presses.exchange(0);
 }
 
 void menu_watch_mouse()
@@ -149,6 +159,8 @@ static void main_page(BITMAP *bmp)
         radio_random_station();
     if (drelk_button(bmp, right, (int)(SCREEN_H_PX * 0.6), RADIO_FIXED_LABEL))
         radio_restart(RADIO_FIXED_STATION);
+    if (drelk_button(bmp, right, (int)(SCREEN_H_PX * 0.4), "Settings"))
+        settings_open();
 }
 
 // a briefing left with Escape comes back to the main page, over the
@@ -242,7 +254,9 @@ void draw_menu(BITMAP *bmp)
 
     draw_title_texts(bmp, TITLE_MENU);
     draw_radio_label(bmp);
-    if (key_event(KEY_M)) // M mutes the radio and brings it back
+    // M mutes the radio and brings it back (on the settings page it may be
+    // a play key's new key)
+    if (MENUMODE != MENU_SETTINGS && key_event(KEY_M))
         radio_toggle_mute();
 
     if (MENUMODE == MENU_MAIN)
@@ -251,6 +265,8 @@ void draw_menu(BITMAP *bmp)
         list_page(bmp, MAPS, MAPSNB, start_single_mission);
     else if (MENUMODE == MENU_CAMPAIGNS)
         list_page(bmp, CAMPAIGNS, CAMPAIGNSNB, start_campaign);
+    else if (MENUMODE == MENU_SETTINGS)
+        settings_page(bmp);
 
     menu_camera_pan();
 }
@@ -376,7 +392,9 @@ void Main_Intro(int restart_mission)
     tdir = 1;
     int sw = INTRO_PLAYED ? 0 : 1;
     INTRO_PLAYED = true;
-    while (!key[KEY_2])
+    // 2 held flies the map in memory, but not from the settings page,
+    // where it may be a play key's new key
+    while (!key[KEY_2] || MENUMODE == MENU_SETTINGS)
     {
         pace_frame();
         if (page_pass_hook)

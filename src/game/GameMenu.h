@@ -6,12 +6,14 @@
 struct BITMAP;
 
 // what the menu asks for: 0 main page, 1 single-mission list, 2 campaign
-// list, 3 leave the game, 4 a mission is loaded and play begins
+// list, 3 leave the game, 4 a mission is loaded and play begins, 5 the
+// settings page (game/settings.h)
 #define MENU_MAIN 0
 #define MENU_MAPS 1
 #define MENU_CAMPAIGNS 2
 #define MENU_LEAVE 3
 #define MENU_PLAY 4
+#define MENU_SETTINGS 5
 
 #define MENU_LIST_ROWS 5 // list entries shown at once
 
@@ -52,6 +54,10 @@ int drelk_button(BITMAP *bmp, int x, int y, const char *string);
 // lets the menu see a release of the left button between two frames (after
 // install_mouse)
 void menu_watch_mouse();
+
+// the presses of the left button since the last call: a release and a new
+// press quicker than a frame are seen too (through the same watch)
+int menu_left_presses();
 
 // goes to a menu page (or play, or leave); the buttons wait for the
 // mouse button to be let go

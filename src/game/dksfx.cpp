@@ -15,6 +15,7 @@ SAMPLE *BOMBDROPSFX;
 SAMPLE *EXPLOSION[4];
 SAMPLE *FLAKEXSFX[2];
 SAMPLE *THRUSTSFX;
+int EFFECTS_VOLUME = EFFECTS_VOLUME_FULL;
 
 static SAMPLE *load_sfx(const char *file)
 {
@@ -42,6 +43,12 @@ void dksfxinit()
     THRUSTSFX = load_sfx("sfx/thrust.wav");
 }
 
+int dksfx_volume(int vol)
+{
+    int v = EFFECTS_VOLUME < 0 ? 0 : EFFECTS_VOLUME > EFFECTS_VOLUME_FULL ? EFFECTS_VOLUME_FULL : EFFECTS_VOLUME;
+    return vol * v / EFFECTS_VOLUME_FULL;
+}
+
 void (*dksfx_play_hook)(SAMPLE *s, int vol, int pan, int freq, int loop);
 
 void dksfx_play(SAMPLE *s, int vol, int pan, int freq, int loop)
@@ -49,5 +56,5 @@ void dksfx_play(SAMPLE *s, int vol, int pan, int freq, int loop)
     if (dksfx_play_hook)
         dksfx_play_hook(s, vol, pan, freq, loop);
     if (s)
-        play_sample(s, vol, pan, freq, loop);
+        play_sample(s, dksfx_volume(vol), pan, freq, loop);
 }

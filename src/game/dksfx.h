@@ -18,8 +18,17 @@ extern SAMPLE *THRUSTSFX;
 // them: radio/radio.h)
 void dksfxinit();
 
-// play_sample that skips a sample which failed to load.  Every sound of the
-// game goes through here.
+// The effects volume, a setting: 0 (silent) to 100 (each sample at the
+// volume play asks for, as before there was a setting).  Every sample plays
+// at dksfx_volume of its volume.
+#define EFFECTS_VOLUME_FULL 100
+extern int EFFECTS_VOLUME;
+
+// a sample's volume (0 .. 255, as play_sample takes it) at EFFECTS_VOLUME
+int dksfx_volume(int vol);
+
+// play_sample, at dksfx_volume, that skips a sample which failed to load.
+// Every sound of the game goes through here.
 void dksfx_play(SAMPLE *s, int vol, int pan, int freq, int loop);
 
 // The tests' window on what plays: when set, called first with every request

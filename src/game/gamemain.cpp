@@ -13,10 +13,12 @@
 #include "drawing/camera.h"
 #include "drawing/drelkdraw.h"
 #include "game/camp.h"
+#include "game/config.h"
 #include "game/dksfx.h"
 #include "game/gameframe.h"
 #include "game/GameMenu.h"
 #include "game/nmeupdate.h"
+#include "game/pause.h"
 #include "game/player.h"
 #include "game/replay.h"
 #include "maps/cavedata.h"
@@ -59,6 +61,9 @@ int read_config(FILE *f)
 
     for (int i = 0; i < MAX_URL; i++)
         copy_text(URLS[i], URL_CHARS, next());
+    // after the stations: the window scale, the volumes, the play keys
+    read_added_settings(f);
+    CONFIG_SCREEN_MODE = screen_mode;
     return screen_mode;
 }
 
@@ -158,6 +163,8 @@ void init()
     install_timer();
     install_keyboard();
     screen_watch_keys(); // F11 and Alt+Enter, before anything reads a key
+    pause_watch_keys();  // P, after them
+    screen_watch_focus();
     install_mouse();
     menu_watch_mouse();
     alfont_init();
@@ -177,26 +184,21 @@ void deinit()
     alfont_exit();
 }
 
-// One frame of play on the keys held now, taken once as the frame's
-// command: a recording holds exactly what the frame played.  False when
-// play ends (Escape, or the goal).  rec, when given, gets the command.
-static bool keyed_frame(std::vector<uint16_t> *rec)
-{
-    PlayCmd cmd = playcmd_of_keys(key);
-    if (rec)
-        rec->push_back(cmd.keys);
-    return replay_frame(cmd);
-}
-
+// The loop of play, one turn a paced frame: a frame of play on this
+// frame's command, taken once (a recording, rec when given, holds exactly
+// what the frame played), or the paused page.  Ends with play.
 static void play_loop(std::vector<uint16_t> *rec = nullptr)
 {
+    play_begin();
     while (!sys_close_requested)
     {
         pace_frame();
-        if (!keyed_frame(rec))
+        BITMAP *page = play_turn(rec);
+        if (!page)
             break;
-        show_page(BACKBUFFER);
+        show_page(page);
     }
+    PLAY_PAUSED = false;
 }
 
 // started outside the data folder: find it and run there, or say where

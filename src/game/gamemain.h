@@ -9,7 +9,8 @@
 #include <filesystem>
 #include <string>
 
-// reads config.ini values in order; returns the screen mode
+// reads config.ini values in order (game/config.h), the settings after the
+// stations included; returns the screen mode
 int read_config(FILE *f);
 
 // The settings file to read: the user's own ($XDG_CONFIG_HOME/davovaz/

@@ -3,12 +3,15 @@
 
 #include "game/bullets.h"
 #include "game/camp.h"
+#include "game/config.h"
 #include "game/dksfx.h"
 #include "game/explosions.h"
 #include "game/gameframe.h"
 #include "game/GameMenu.h"
 #include "game/nmeupdate.h"
+#include "game/pause.h"
 #include "game/player.h"
+#include "game/settings.h"
 
 // A projectile points at the aircraft that fired it and at its target;
 // those addresses differ from one run of the program to the next, so the

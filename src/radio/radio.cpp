@@ -15,6 +15,7 @@
 
 #include <allegro.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -37,6 +38,7 @@ uint32_t cthread;
 uint32_t chan;
 char RADIO_STATION[URL_CHARS];
 bool RADIO_MUTED;
+static std::atomic<int> radio_volume_set{RADIO_VOLUME};
 void (*radio_message_hook)(const char *text);
 
 // one opening thread: its id, the stream layer's session it belongs to,
@@ -377,7 +379,7 @@ static void start_output()
     if (!sys_audio_init(-1, RADIO_RATE))
         show_message(RADIO_NO_OUTPUT_MESSAGE);
     sys_audio_set_config(SYS_CONFIG_PREBUFFER, 0);
-    sys_audio_set_config(SYS_CONFIG_STREAM_VOLUME, RADIO_MUTED ? 0 : RADIO_VOLUME);
+    sys_audio_set_config(SYS_CONFIG_STREAM_VOLUME, RADIO_MUTED ? 0 : radio_volume_set.load());
 }
 
 // takes chan and cthread away from whatever opening runs, frees the
@@ -448,7 +450,18 @@ void radio_random_station()
 void radio_toggle_mute()
 {
     RADIO_MUTED = !RADIO_MUTED;
-    sys_audio_set_config(SYS_CONFIG_STREAM_VOLUME, RADIO_MUTED ? 0 : RADIO_VOLUME);
+    sys_audio_set_config(SYS_CONFIG_STREAM_VOLUME, RADIO_MUTED ? 0 : radio_volume_set.load());
+}
+
+void radio_set_volume(int volume)
+{
+    radio_volume_set = volume < 0 ? 0 : volume > 100 ? 100 : volume;
+    sys_audio_set_config(SYS_CONFIG_STREAM_VOLUME, RADIO_MUTED ? 0 : radio_volume_set.load());
+}
+
+int radio_volume()
+{
+    return radio_volume_set.load();
 }
 
 void radio_shutdown()

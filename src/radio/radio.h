@@ -35,6 +35,7 @@ extern uint32_t chan;
 #define RADIO_NO_OUTPUT_MESSAGE "Cannot start the audio output, radio won't be available"
 
 // the output rate asked for, and the stream volume on the scale 0 to 100
+// until the settings give another (radio_set_volume)
 #define RADIO_RATE 44100
 #define RADIO_VOLUME 25
 
@@ -81,6 +82,13 @@ void radio_random_station();
 
 // M in the menu: mutes the radio, or gives it its volume back
 void radio_toggle_mute();
+
+// The radio's volume, a setting: 0 (silent) to 100, clamped.  Heard at
+// once: the mixer's gain is set (an atomic the output's thread reads at
+// every block), and it is kept for every station opened after.  M's mute
+// stays as it is; unmuted, the radio comes back at this volume.
+void radio_set_volume(int volume);
+int radio_volume();
 
 // Shutdown: stops the station, abandons every opening, closes the output
 // and waits (at most about two seconds) for every radio thread to end.

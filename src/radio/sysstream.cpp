@@ -660,6 +660,15 @@ void sys_audio_set_config(int option, int value)
         LAYER.prebuffer = value;
 }
 
+int sys_audio_get_config(int option)
+{
+    if (option == SYS_CONFIG_STREAM_VOLUME)
+        return LAYER.volume.load();
+    if (option == SYS_CONFIG_PREBUFFER)
+        return LAYER.prebuffer.load();
+    return 0;
+}
+
 int sys_audio_free()
 {
     std::map<uint32_t, std::shared_ptr<Stream>> streams;

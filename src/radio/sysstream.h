@@ -45,8 +45,12 @@ typedef void (*SysStreamProc)(const void *buffer, uint32_t length, void *user);
 // freeing and starting the layer again never waits on a thread.
 int sys_audio_init(int device, int rate);
 
-// a setting (SYS_CONFIG_...); out-of-range values are clamped
+// a setting (SYS_CONFIG_...); out-of-range values are clamped.  Safe from
+// any thread: the output's thread reads the volume at every block it mixes.
 void sys_audio_set_config(int option, int value);
+
+// a setting as it stands now; 0 for an option there is not
+int sys_audio_get_config(int option);
 
 // Frees every stream and abandons every opening still under way (it then
 // fails); nothing opens until the next sys_audio_init.  Never waits: the

@@ -1,0 +1,294 @@
+// config.cpp -- the settings config.ini holds after its stations, and the
+// writing of the user's file with the values of now, line by line in
+// place.
+#include "game/config.h"
+
+#include <allegro.h>
+
+#include <cctype>
+#include <cstring>
+#include <vector>
+
+#include "drawing/drelkdraw.h"
+#include "drawing/pageview.h"
+#include "game/dksfx.h"
+#include "game/gamemain.h"
+#include "platform/dkfile.h"
+#include "platform/sysfolders.h"
+#include "radio/radio.h"
+#include "wiredata/wiredata.h"
+
+int CONFIG_SCREEN_MODE = 1;
+
+// a user's file larger than this is no settings file
+#define CONFIG_MOST_BYTES (1 << 20)
+
+static int clampi(int v, int lo, int hi)
+{
+    return v < lo ? lo : v > hi ? hi : v;
+}
+
+int screen_mode_for(int mode, bool full)
+{
+    if (screen_mode_full(mode) == full && screen_mode_driver(mode) != -1)
+        return mode;
+    if (full)
+        return mode == 2 ? 3 : 0;
+    return mode == 3 ? 2 : 1;
+}
+
+Settings settings_now()
+{
+    Settings s;
+    s.screen_mode = SCREEN_OPEN ? screen_mode_for(CONFIG_SCREEN_MODE, SCREEN_FULL) : CONFIG_SCREEN_MODE;
+    s.grey_step = drelk_grafitti;
+    s.stroke_jitter = drelk_error;
+    s.text_jitter = drelk_text_error;
+    s.window_scale = WINDOW_SCALE;
+    s.effects_volume = EFFECTS_VOLUME;
+    s.radio_volume = radio_volume();
+    for (int b = 0; b < PLAY_KEYS_BOUND; b++)
+        s.keys[b] = play_key(b);
+    return s;
+}
+
+/*
+==============================================================================
+
+READING
+
+==============================================================================
+*/
+
+// where the leading number of a line is: its first character after the
+// blanks atoi skips (from), and the end of its digits (to); false when
+// the line holds no number there
+static bool number_at(const std::string &line, size_t start, size_t *from, size_t *to)
+{
+    size_t i = start;
+    while (i < line.size() && isspace((unsigned char)line[i]))
+        i++;
+    size_t j = i;
+    if (j < line.size() && (line[j] == '+' || line[j] == '-'))
+        j++;
+    size_t k = j;
+    while (k < line.size() && isdigit((unsigned char)line[k]))
+        k++;
+    if (k == j)
+        return false;
+    *from = i;
+    *to = k;
+    return true;
+}
+
+// the leading number of a line, or dflt when it holds none (an empty line,
+// the end of the file)
+static int number_or(const std::string &line, int dflt)
+{
+    size_t from, to;
+    return number_at(line, 0, &from, &to) ? line_int(line) : dflt;
+}
+
+// the binding the file asks for, with the fallbacks of read_added_settings
+static void bind_keys(int want[PLAY_KEYS_BOUND])
+{
+    for (int b = 0; b < PLAY_KEYS_BOUND; b++)
+        if (!play_key_allowed(want[b]))
+            want[b] = PLAYCMD_KEY_CODES[b];
+    bool clash[PLAY_KEYS_BOUND] = {};
+    for (int b = 0; b < PLAY_KEYS_BOUND; b++)
+        for (int o = 0; o < b; o++)
+            if (want[o] == want[b])
+                clash[o] = clash[b] = true;
+    for (int b = 0; b < PLAY_KEYS_BOUND; b++)
+        if (clash[b])
+            want[b] = PLAYCMD_KEY_CODES[b];
+    if (!set_play_keys(want, nullptr))
+        play_keys_default();
+}
+
+void read_added_settings(FILE *f)
+{
+    auto next = [f]() { return f ? read_uncommented(f) : std::string(); };
+    WINDOW_SCALE = clampi(number_or(next(), WINDOW_SCALE_DEFAULT), 0, WINDOW_SCALE_MOST);
+    EFFECTS_VOLUME = clampi(number_or(next(), EFFECTS_VOLUME_FULL), 0, VOLUME_MOST);
+    radio_set_volume(clampi(number_or(next(), RADIO_VOLUME), 0, VOLUME_MOST));
+    int want[PLAY_KEYS_BOUND];
+    for (int b = 0; b < PLAY_KEYS_BOUND; b++)
+        want[b] = number_or(next(), PLAYCMD_KEY_CODES[b]);
+    bind_keys(want);
+}
+
+/*
+==============================================================================
+
+WRITING
+
+==============================================================================
+*/
+
+// the comment line written before a value the file lacks
+static std::string comment_of(int first_value, int added_value)
+{
+    static const char *const FIRST[CONFIG_FIRST_VALUES] = {
+        "// Screen mode: 0 full screen, 1 window (2 and 3 the same with the plain X11 driver)",
+        "// Grey step between the pencil strokes of one line (0 draws every stroke black)",
+        "// Jitter of stroke end points in pixels (at least 1; 1 means no jitter)",
+        "// Jitter of text in pixels (at least 1)",
+        "// Number of radio stations listed below (0 to 256), then one stream address per line",
+    };
+    static const char *const ADDED[3] = {
+        "// Window scale: 1, 2, ... times the page, 0 the largest that fits the monitor",
+        "// Effects volume, 0 (silent) to 100",
+        "// Radio volume, 0 (silent) to 100",
+    };
+    if (first_value >= 0)
+        return FIRST[first_value];
+    if (added_value < 3)
+        return ADDED[added_value];
+    int b = added_value - 3;
+    char text[160];
+    snprintf(text, sizeof text, "// Key of %s, an Allegro key code (by default %d, %s)", play_bit_name(b),
+             PLAYCMD_KEY_CODES[b], key_name(PLAYCMD_KEY_CODES[b]));
+    return text;
+}
+
+// the line with its leading number made value, the rest of it kept (the
+// whole line when it holds no number); a line that already reads as value
+// is kept as it is.  skip is where the line's text begins (after a
+// byte-order mark).
+static std::string with_number(const std::string &line, size_t skip, int value)
+{
+    size_t from, to;
+    bool has = number_at(line, skip, &from, &to);
+    if (has && line_int(line.substr(skip)) == value)
+        return line;
+    std::string number = std::to_string(value);
+    if (!has)
+        return line.substr(0, skip) + number;
+    return line.substr(0, from) + number + line.substr(to);
+}
+
+std::string config_with(const std::string &text, const Settings &s)
+{
+    const int first[4] = {s.screen_mode, s.grey_step, s.stroke_jitter, s.text_jitter};
+    int added[CONFIG_ADDED_VALUES] = {s.window_scale, s.effects_volume, s.radio_volume};
+    for (int b = 0; b < PLAY_KEYS_BOUND; b++)
+        added[3 + b] = s.keys[b];
+
+    // the lines, each without its end; a CR before the end stays with the
+    // line and is given to the lines added
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while (at < text.size())
+    {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos)
+            end = text.size();
+        lines.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    std::string cr = !lines.empty() && !lines[0].empty() && lines[0].back() == '\r' ? "\r" : "";
+
+    int value = 0;       // the value the next line that is no comment holds
+    int count_line = -1; // the line of the station count
+    int stations = 0;
+    for (size_t i = 0; i < lines.size(); i++)
+    {
+        std::string &line = lines[i];
+        size_t skip = i == 0 && line.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+        if (line.compare(skip, 2, "//") == 0)
+            continue;
+        int v = value++;
+        std::string body = line;
+        bool had_cr = !body.empty() && body.back() == '\r';
+        if (had_cr)
+            body.pop_back();
+        if (v < 4)
+            body = with_number(body, skip, first[v]);
+        else if (v == 4)
+        {
+            count_line = (int)i;
+            stations = clampi(line_int(body.substr(skip)), 0, MAX_STATIONS);
+        }
+        else if (v >= CONFIG_FIRST_VALUES + stations && v < CONFIG_FIRST_VALUES + stations + CONFIG_ADDED_VALUES)
+            body = with_number(body, skip, added[v - CONFIG_FIRST_VALUES - stations]);
+        line = body + (had_cr ? "\r" : "");
+    }
+
+    // a count of more stations than the file lists: the count of those
+    // listed, so that the settings added after them stand where they are read
+    int listed = value - CONFIG_FIRST_VALUES;
+    if (count_line >= 0 && listed < stations)
+    {
+        std::string &line = lines[count_line];
+        bool had_cr = !line.empty() && line.back() == '\r';
+        std::string body = had_cr ? line.substr(0, line.size() - 1) : line;
+        size_t skip = count_line == 0 && body.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+        line = with_number(body, skip, listed < 0 ? 0 : listed) + (had_cr ? "\r" : "");
+        stations = listed < 0 ? 0 : listed;
+    }
+
+    std::string out;
+    for (const std::string &line : lines)
+        out += line + "\n";
+    for (int v = value; v < CONFIG_FIRST_VALUES; v++)
+        out += comment_of(v, 0) + cr + "\n" + (v < 4 ? std::to_string(first[v]) : std::string("0")) + cr + "\n";
+    int done = value - CONFIG_FIRST_VALUES - stations;
+    for (int a = done < 0 ? 0 : done; a < CONFIG_ADDED_VALUES; a++)
+        out += comment_of(-1, a) + cr + "\n" + std::to_string(added[a]) + cr + "\n";
+    return out;
+}
+
+std::string config_user_file()
+{
+    std::string folder = sys_config_folder();
+    return folder.empty() ? "" : folder + "/config.ini";
+}
+
+int config_save(const Settings &s, std::string *where, std::string *why)
+{
+    std::string path = config_user_file();
+    if (path.empty())
+    {
+        *why = "no home folder is known to keep them in";
+        return -1;
+    }
+    std::string shown = sys_home_short(path);
+    std::string reason;
+    std::vector<unsigned char> bytes;
+    switch (sys_user_entry(path, false, &reason))
+    {
+    case USER_THERE:
+        if (dk_read_file(path, bytes, CONFIG_MOST_BYTES, &reason) != 0)
+        {
+            *why = "cannot read " + shown + ": " + reason;
+            return -1;
+        }
+        break;
+    case USER_FAULTY:
+        *why = "cannot read " + shown + ": " + reason;
+        return -1;
+    case USER_ABSENT:
+        // the shipped settings, copied with the values of now; none at all
+        // gives a file of the values alone
+        if (dk_read_file("config.ini", bytes, CONFIG_MOST_BYTES, &reason) != 0)
+            bytes.clear();
+        break;
+    }
+    std::string text = config_with(std::string(bytes.begin(), bytes.end()), s);
+    std::string folder = path.substr(0, path.rfind('/'));
+    if (sys_make_folders(folder, &reason) != 0)
+    {
+        *why = "cannot make " + sys_home_short(folder) + ": " + reason;
+        return -1;
+    }
+    if (dk_write_replace(path, text.data(), text.size(), &reason) != 0)
+    {
+        *why = reason;
+        return -1;
+    }
+    if (where)
+        *where = shown;
+    return 0;
+}

@@ -1,0 +1,90 @@
+// config.h -- config.ini: the settings it holds, read at start-up and
+// written back by the settings page (game/settings.h).
+//
+// The file is read by position: every line that is not a comment ("//" at
+// its very start) is the next value.  The first five are the screen mode,
+// the grey step, the stroke jitter, the text jitter and the number of radio
+// stations; that many station addresses follow, one a line.  After the
+// stations come the settings added since, in this fixed order: the window
+// scale, the effects volume, the radio volume, then the key of each of the
+// twelve play keys in the order of their bits (playcmd.h), as Allegro key
+// codes.  A file that ends before them, or a line without a number where
+// one of them stands, gives its default; a value outside its range is
+// clamped.  Numbers are whole numbers, read and written alike under every
+// locale.
+//
+// The shipped config.ini of the data folder is never written.  The user's
+// own, $XDG_CONFIG_HOME/davovaz/config.ini, is written whole through the
+// write-then-rename routine: the first time it is the shipped file with
+// the values of now, later it is the user's file with them.  Either way
+// every line keeps its place, comments and station addresses included; the
+// values that have a line get their number there (the rest of the line
+// stays), and those the file lacks are added at its end, each after a
+// comment line that says what it is.
+#ifndef CONFIG_H
+#define CONFIG_H
+
+#include <cstdio>
+#include <string>
+
+#include "playcmd.h"
+
+// the values before the station addresses, and the settings after them
+#define CONFIG_FIRST_VALUES 5 // mode, grey step, stroke jitter, text jitter, stations
+#define CONFIG_ADDED_VALUES (3 + PLAY_KEYS_BOUND)
+
+// the window scale's range (0: the largest that fits) and default; the
+// volumes' range
+#define WINDOW_SCALE_MOST 8
+#define WINDOW_SCALE_DEFAULT 1
+#define VOLUME_MOST 100
+
+// the settings as config.ini holds them (the stations apart)
+struct Settings
+{
+    int screen_mode;    // 0 .. 4 (game/gamemain.h screen_mode_driver)
+    int grey_step;      // drelk_grafitti
+    int stroke_jitter;  // drelk_error, at least 1
+    int text_jitter;    // drelk_text_error, at least 1
+    int window_scale;   // WINDOW_SCALE, 0 .. WINDOW_SCALE_MOST
+    int effects_volume; // EFFECTS_VOLUME, 0 .. 100
+    int radio_volume;   // the radio's, 0 .. 100 (0 is silence)
+    int keys[PLAY_KEYS_BOUND];
+};
+
+// the screen mode config.ini asks for, as read at start-up and as the
+// settings page last chose it
+extern int CONFIG_SCREEN_MODE;
+
+// the settings the game runs with now.  The screen mode is the one that
+// opens the screen on show (a window or the full screen, the driver the
+// file names kept where it opens the same), or CONFIG_SCREEN_MODE while
+// no screen is open.
+Settings settings_now();
+
+// the mode of the same family as mode that opens a window (full false) or
+// the full screen: 0 <-> 1 (automatic), 2 <-> 3 (X11); mode itself when it
+// already does
+int screen_mode_for(int mode, bool full);
+
+// Reads the added settings from f, placed just after the stations (null:
+// every one its default), and makes them the game's: the window scale, the
+// effects volume, the radio's volume and the play keys.  A key that cannot
+// be a play key (playcmd.h play_key_allowed) gives its bit the default key;
+// two bits asking for one key both take their defaults; when that still
+// leaves a key twice, every play key takes its default.
+void read_added_settings(FILE *f);
+
+// the text of a config.ini with the values of s, as written (see above)
+std::string config_with(const std::string &text, const Settings &s);
+
+// the user's settings file; empty when no home folder is known
+std::string config_user_file();
+
+// Writes s to the user's settings file (see above).  0 on success, with
+// where it went in where (the home folder written "~"); -1 with the
+// reason in why, the file untouched: no home folder, a user's file that is
+// there but cannot be read, or a folder or file that cannot be written.
+int config_save(const Settings &s, std::string *where, std::string *why);
+
+#endif
