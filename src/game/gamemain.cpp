@@ -16,6 +16,7 @@
 #include "game/dksfx.h"
 #include "game/gameframe.h"
 #include "game/GameMenu.h"
+#include "game/gamepad.h"
 #include "game/nmeupdate.h"
 #include "game/pause.h"
 #include "game/player.h"
@@ -163,6 +164,7 @@ void init()
     screen_watch_focus();
     install_mouse();
     menu_watch_mouse();
+    pad_install(); // none is no fault
     alfont_init();
     kill_all_GNMEs();
     dksfxinit();

@@ -6,6 +6,7 @@
 
 #include "drawing/drelkdraw.h"
 #include "drawing/pages.h"
+#include "game/gamepad.h"
 #include "game/replay.h"
 #include "keypress.h"
 #include "platform/alfont.h"
@@ -116,7 +117,9 @@ void play_begin()
 
 PlayCmd play_input()
 {
-    return playcmd_of_keys(key);
+    PlayCmd c = playcmd_of_keys(key);
+    c.keys |= pad_play_bits();
+    return c;
 }
 
 static void set_paused(bool on)
@@ -128,9 +131,11 @@ static void set_paused(bool on)
 
 BITMAP *play_turn(std::vector<uint16_t> *rec)
 {
+    pad_read();
     PlayCmd cmd = play_input();
-    // every press of P turns the pause over; a lost focus only pauses
-    if (p_pressed() % 2)
+    // every press of P or of the pad's Start turns the pause over; a lost
+    // focus only pauses
+    if ((p_pressed() + pad_pressed(PAD_START)) % 2)
         set_paused(!PLAY_PAUSED);
     if (screen_focus_lost())
         set_paused(true);
