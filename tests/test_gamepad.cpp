@@ -159,6 +159,25 @@ TEST_F(Pad, ButtonsThroughTheLayoutTable)
     EXPECT_EQ(pad_play_bits(), 0u);
 }
 
+// counts past Allegro's tables (a driver's fault) are read within them
+TEST_F(Pad, CountsPastTheTablesAreReadWithinThem)
+{
+    joy[0].num_sticks = 200;
+    joy[0].num_buttons = 200;
+    for (int s = 0; s < MAX_JOYSTICK_STICKS; s++)
+        joy[0].stick[s].num_axis = 2;
+    joy[0].stick[0].num_axis = 9;
+    pad_take_rest();
+    axis(0, 0).pos = -128;
+    joy[0].button[MAX_JOYSTICK_BUTTONS - 1].b = 1;
+    joy[0].button[PAD_B].b = 1;
+    pad_read();
+    EXPECT_EQ(pad_play_bits(), BIT(CMD_TURN_LEFT) | BIT(CMD_BOMB));
+    EXPECT_TRUE(pad_pressed(MAX_JOYSTICK_BUTTONS - 1));
+    EXPECT_FALSE(pad_pressed(MAX_JOYSTICK_BUTTONS));
+    EXPECT_FALSE(pad_pressed(-1));
+}
+
 // without any joystick device, picking up a pad finds none and the game
 // goes on
 TEST_F(Pad, NoDeviceIsNoFault)

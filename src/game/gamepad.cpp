@@ -76,7 +76,8 @@ static int axis_dir(int s, int a)
 // the d-pad: the last stick of two axes, when it is not the left stick
 static int hat_stick()
 {
-    for (int s = joy[0].num_sticks - 1; s > 0; s--)
+    int sticks = joy[0].num_sticks < MAX_JOYSTICK_STICKS ? joy[0].num_sticks : MAX_JOYSTICK_STICKS;
+    for (int s = sticks - 1; s > 0; s--)
         if (joy[0].stick[s].num_axis == 2)
             return s;
     return -1;
