@@ -48,4 +48,10 @@ PlayCmd play_input();
 // goal reached).
 BITMAP *play_turn(std::vector<uint16_t> *rec);
 
+// One turn of watching a recorded mission (game --replay): the pause as in
+// play, then the next recorded frame, *next counting the frames played.
+// Null when watching ends: after the last frame, at a frame that ends
+// play, or at Escape (or the pad's Back), paused or not.
+BITMAP *watch_turn(const std::vector<uint16_t> &frames, size_t *next);
+
 #endif
