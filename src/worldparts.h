@@ -81,6 +81,7 @@ GAME_PART(PROGRAM, randx, 0, 0)
 GAME_PART(PROGRAM, randy, 0, 0)
 GAME_PART(PROGRAM, tdir, 0, 0)
 GAME_PART(PROGRAM, BUTTONS_ARMED, 0, 0)
+GAME_PART(PROGRAM, MENU_FOCUS, 0, 0)
 GAME_PART(PROGRAM, title_clock, 0, 0)
 // the pause: no part of the world, which stands still through it
 GAME_PART(PROGRAM, PLAY_PAUSED, 0, 0)

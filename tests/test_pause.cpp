@@ -40,7 +40,7 @@ struct Pause : ::testing::Test
         before = fs::current_path();
         fs::current_path(DK_SOURCE_DIR "/data");
         fake_now += 1000000; // far from any switch an earlier test made
-        fake_focused = true;
+        fake_focused = false; // a focus lost is lost, unless a test gives it back
         screen_clock = fake_clock;
         screen_focus_hook = fake_focus;
         screen_focus_forget();
@@ -228,6 +228,7 @@ TEST_F(Pause, EveryPressOfPTurnsThePauseOverAndItsRepeatsDoNot)
 // takes for a moment is no pause once the window has it back.
 TEST_F(Pause, ALostFocusPausesButASwitchsOwnDoesNot)
 {
+    fake_focused = false;
     screen_focus_out();
     play_turn(nullptr);
     EXPECT_TRUE(PLAY_PAUSED);
@@ -236,6 +237,7 @@ TEST_F(Pause, ALostFocusPausesButASwitchsOwnDoesNot)
     EXPECT_TRUE(PLAY_PAUSED);
     tap_p();
     EXPECT_FALSE(PLAY_PAUSED);
+    fake_focused = true;
 
     screen_mode_hook = fake_mode;
     screen_monitor_hook = fake_monitor;
@@ -248,7 +250,8 @@ TEST_F(Pause, ALostFocusPausesButASwitchsOwnDoesNot)
         {0, true, false},                            // the switch's own, focus given back
         {SCREEN_SWITCH_FOCUS_MS - 1, true, false},   // still near it
         {0, false, true},                            // near it, but the focus stays away
-        {SCREEN_SWITCH_FOCUS_MS, true, true},        // long after: the player's
+        {SCREEN_SWITCH_FOCUS_MS, false, true},       // long after: the player's
+        {SCREEN_SWITCH_FOCUS_MS, true, false},       // the focus only moved inside the window
     };
     for (const auto &c : cases)
     {
@@ -264,10 +267,56 @@ TEST_F(Pause, ALostFocusPausesButASwitchsOwnDoesNot)
         play_turn(nullptr);
         EXPECT_EQ(PLAY_PAUSED, c.pauses) << c.after_switch << " " << c.focus_back;
         if (c.after_switch >= SCREEN_SWITCH_FOCUS_MS)
-            EXPECT_TRUE(early); // a loss far from a switch is answered at once
+            EXPECT_EQ(early, c.pauses); // a loss far from a switch is answered at once
         else
             EXPECT_FALSE(early);
     }
+}
+
+// a recorded mission watched (game --replay) pauses as play does, and
+// comes to the same world as watched without a pause
+TEST_F(Pause, AReplayWatchedPausesAndComesToTheSameEnd)
+{
+    std::vector<uint16_t> frames;
+    for (int f = 0; f < 200; f++)
+        frames.push_back((uint16_t)(f % 40 < 25 ? 1u << CMD_THRUST : 1u << CMD_TURN_RIGHT | 1u << CMD_GUN));
+    std::string why;
+    size_t next = 0;
+    while (watch_turn(frames, &next))
+        ;
+    EXPECT_EQ(next, frames.size());
+    uint64_t plain = world_checksum();
+
+    ASSERT_EQ(replay_begin(start, &why), 0) << why;
+    play_begin();
+    next = 0;
+    for (int i = 0; i < 80; i++)
+        ASSERT_EQ(watch_turn(frames, &next), BACKBUFFER);
+    key[KEY_P] = 1;
+    BITMAP *page = watch_turn(frames, &next);
+    key[KEY_P] = 0;
+    ASSERT_TRUE(PLAY_PAUSED);
+    uint64_t sum = world_checksum();
+    for (int i = 0; i < 500; i++)
+        ASSERT_EQ(watch_turn(frames, &next), page);
+    EXPECT_EQ(next, 80u);
+    EXPECT_EQ(world_checksum(), sum);
+    key[KEY_P] = 1;
+    while (watch_turn(frames, &next))
+        key[KEY_P] = 0;
+    EXPECT_EQ(next, frames.size());
+    EXPECT_EQ(world_checksum(), plain);
+
+    // Escape leaves, paused or not
+    ASSERT_EQ(replay_begin(start, &why), 0) << why;
+    play_begin();
+    next = 0;
+    screen_focus_out();
+    watch_turn(frames, &next);
+    ASSERT_TRUE(PLAY_PAUSED);
+    key[KEY_ESC] = 1;
+    EXPECT_EQ(watch_turn(frames, &next), nullptr);
+    EXPECT_EQ(next, 0u);
 }
 
 // a rebound key plays and records as the bit it stands for

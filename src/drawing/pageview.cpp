@@ -466,10 +466,12 @@ void screen_watch_keys()
 
 THE FOCUS
 
-Allegro calls the switch-out callback on its input thread when the X server
-takes the keyboard focus from the window.  The callback only notes when; the
-main thread judges the loss at its next look, when it knows whether a switch
-of its own was near.
+Allegro calls the switch-out callback on its input thread for every focus
+change event that leaves the window, also when the focus only moves between
+the window and its frame or the window inside it.  The callback only notes
+when; the main thread judges the loss at its next look, when it knows
+whether a switch of its own was near, by asking the X server whether the
+window has the focus now.
 
 ==============================================================================
 */
@@ -532,7 +534,7 @@ bool screen_focus_lost()
     if (near_switch && now - switch_ended < SCREEN_SWITCH_FOCUS_MS)
         return false; // judged once the switch has settled
     focus_out_seen = 0;
-    return !near_switch || !has_focus();
+    return !has_focus();
 }
 
 void screen_focus_forget()

@@ -118,10 +118,12 @@ void screen_key_event(int scancode);
 int screen_key_filter(int key, int *scancode);
 
 // The window losing the keyboard focus to another program, which pauses
-// play.  A switch of screen mode hides the window for a moment and the
-// focus goes with it: a loss seen while a switch runs is the switch's own,
-// and one seen within SCREEN_SWITCH_FOCUS_MS of its end counts only if the
-// window has not had the focus back once that time is over.  The watch asks
+// play.  Allegro tells of every focus change that leaves the window, also
+// one that only moves the focus inside it: a loss counts when the window
+// is still without the focus at the next look.  A switch of screen mode
+// hides the window for a moment and the focus goes with it: a loss seen
+// while a switch runs is the switch's own, and one seen within
+// SCREEN_SWITCH_FOCUS_MS of its end is looked at once that time is over.  The watch asks
 // Allegro to run on in the background (the radio plays on) and is kept
 // across every switch.  Call once, after the first screen is open.
 #define SCREEN_SWITCH_FOCUS_MS 1500

@@ -16,6 +16,7 @@
 #include "drawing/camera.h"
 #include "drawing/drelkdraw.h"
 #include "game/camp.h"
+#include "game/gamepad.h"
 #include "game/nmeupdate.h"
 #include "game/settings.h"
 #include "keypress.h"
@@ -34,6 +35,7 @@ bool INTRO_PLAYED;
 int randx, randy;
 int tdir;
 bool BUTTONS_ARMED;
+int MENU_FOCUS;
 long (*title_clock)(void) = sys_calendar_seconds;
 
 #define LOGO_SHAPES 10
@@ -77,16 +79,68 @@ BUTTONS
 ==============================================================================
 */
 
+// Where the buttons of this frame stand, in the order they are drawn, and
+// where those of the frame before stood: the pad's moves go by these.
+#define MENU_SPOTS 16
+#define HIGHLIGHT_GAP 8 // the highlight's frame stands this far round the button
+struct MenuSpot
+{
+    int x, y;
+};
+static MenuSpot spots[MENU_SPOTS], shown_spots[MENU_SPOTS];
+static int spot_count, shown_count;
+static int pad_list_step; // a move past the last button of a list: scroll
+static bool page_changed;  // menu_goto in this frame: its buttons are the old page's
+
 int drelk_button(BITMAP *bmp, int x, int y, const char *string)
 {
     int height = dk_trunc(1.5 * alfont_text_height(DKFONT));
     int width = dk_trunc(1.2 * alfont_text_length(DKFONT, string));
+    int index = spot_count;
+    if (spot_count < MENU_SPOTS)
+        spots[spot_count++] = MenuSpot{x, y};
+    bool lit = pad_present() && index == MENU_FOCUS;
     drelk_rectangles(bmp, x - width / 2, y - height / 2, x + width / 2, y + height / 2, 10);
+    if (lit)
+        drelk_rectangles(bmp, x - width / 2 - HIGHLIGHT_GAP, y - height / 2 - HIGHLIGHT_GAP,
+                         x + width / 2 + HIGHLIGHT_GAP, y + height / 2 + HIGHLIGHT_GAP, 3);
     center_drelk_text(bmp, DKFONT, string, x, y - height / 3);
+    if (lit && pad_pressed(PAD_A))
+        return 1;
     // held, not clicked: the caller's action repeats every frame it is held,
     // but not across a change of page
     return BUTTONS_ARMED && (mouse_b & 1) &&
            mouse_in_rect(x - width / 2, y - height / 2, x + width / 2, y + height / 2);
+}
+
+// The pad's direction newly taken moves the highlight to the nearest
+// button that way (across counts twice as far as along); with none that
+// way, an up or down move scrolls a list.
+static void move_highlight()
+{
+    int dx = pad_moved_x(), dy = dx ? 0 : pad_moved_y();
+    pad_list_step = 0;
+    if ((!dx && !dy) || MENU_FOCUS < 0 || MENU_FOCUS >= shown_count)
+        return;
+    MenuSpot from = shown_spots[MENU_FOCUS];
+    int best = -1, best_score = 0;
+    for (int i = 0; i < shown_count; i++)
+    {
+        int along = dx ? (shown_spots[i].x - from.x) * dx : (shown_spots[i].y - from.y) * dy;
+        int across = std::abs(dx ? shown_spots[i].y - from.y : shown_spots[i].x - from.x);
+        if (i == MENU_FOCUS || along <= 0)
+            continue;
+        int score = along + 2 * across;
+        if (best < 0 || score < best_score)
+        {
+            best = i;
+            best_score = score;
+        }
+    }
+    if (best >= 0)
+        MENU_FOCUS = best;
+    else
+        pad_list_step = dy;
 }
 
 // A page changes between two frames while the button is still held: the new
@@ -119,6 +173,9 @@ void menu_goto(int mode)
     MENUMODE = mode;
     BUTTONS_ARMED = false;
     left_released = 0;
+    MENU_FOCUS = 0;
+    shown_count = 0;
+    page_changed = true;
 }
 
 /*
@@ -200,6 +257,7 @@ static void list_page(BITMAP *bmp, char names[][MAP_NAME], int count, void (*sta
         MENU_PAGE++;
     if (key_event(KEY_UP))
         MENU_PAGE--;
+    MENU_PAGE += pad_list_step;
     MENU_PAGE = wrapi(MENU_PAGE, 0, count - 1); // 0 for an empty list: "Back" alone
 
     for (int i = MENU_PAGE; i < count && i < MENU_PAGE + MENU_LIST_ROWS; i++)
@@ -236,6 +294,10 @@ void draw_menu(BITMAP *bmp)
         BUTTONS_ARMED = true;
         left_released = 0;
     }
+    pad_read();
+    move_highlight();
+    spot_count = 0;
+    page_changed = false;
 
     // a pencil mark that lasts one frame, one frame in twenty
     randx = rand() % SCREEN_W_PX;
@@ -268,6 +330,13 @@ void draw_menu(BITMAP *bmp)
     else if (MENUMODE == MENU_SETTINGS)
         settings_page(bmp);
 
+    // the buttons as this page stood, for the next frame's moves; a page
+    // changed in this frame (menu_goto) has none yet
+    std::memcpy(shown_spots, spots, sizeof spots);
+    shown_count = page_changed ? 0 : spot_count;
+    page_changed = false;
+    if (shown_count > 0 && MENU_FOCUS >= shown_count)
+        MENU_FOCUS = shown_count - 1;
     menu_camera_pan();
 }
 
@@ -380,6 +449,7 @@ static void after_mission(int restart_mission)
 void Main_Intro(int restart_mission)
 {
     after_mission(restart_mission);
+    pad_install(); // a pad plugged in since is picked up
 
     clear_line_X = SCREEN_W_PX;
     clear_step = 5;

@@ -48,8 +48,15 @@ void draw_title_texts(BITMAP *bmp, int screen);
 // the tests give their own)
 extern long (*title_clock)(void);
 
-// a button centred on (x, y); 1 while the left mouse button is held on it
+// a button centred on (x, y); 1 while the left mouse button is held on it,
+// or in the pass the pad's A is pressed while the highlight is on it
 int drelk_button(BITMAP *bmp, int x, int y, const char *string);
+
+// The pad's highlight, while a pad is there: the button it is on, counted
+// in the order the page draws its buttons (0 the first).  The pad's
+// directions move it to the nearest button that way, as the page stood the
+// frame before; a page begins on its first button.
+extern int MENU_FOCUS;
 
 // lets the menu see a release of the left button between two frames (after
 // install_mouse)

@@ -17,6 +17,7 @@
 
 #include "drawing/camera.h"
 #include "drawing/drelkdraw.h"
+#include "game/gamepad.h"
 #include "maps/cavedata.h"
 #include "nmes.h"
 #include "platform/dkfile.h"
@@ -170,6 +171,12 @@ int Load_mission(BITMAP *from, BITMAP *to, const char *path)
         bool shown = transition; // the whole page was on screen last pass
         show_wiped(from, to, transition);
         int k = briefing_key_waiting(); // one key a pass
+        // the pad's A answers as a key, its Back as Escape
+        pad_read();
+        if (k == 0 && pad_pressed(PAD_A))
+            k = -1;
+        if (k == 0 && pad_pressed(PAD_BACK))
+            k = KEY_ESC;
         if (!shown)
         {
             // keys typed while the page wipes in are not read
@@ -205,8 +212,10 @@ void debrief(BITMAP *from, BITMAP *to)
         if (page_pass_hook)
             page_pass_hook();
         draw_debriefing(to);
-        // only the main Enter key; the page of this pass is not shown
-        if (key[KEY_ENTER] || sys_close_requested)
+        // only the main Enter key, or the pad's A newly pressed; the page
+        // of this pass is not shown
+        pad_read();
+        if (key[KEY_ENTER] || pad_pressed(PAD_A) || sys_close_requested)
             return;
         show_wiped(from, to, transition);
     }

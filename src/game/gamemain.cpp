@@ -17,6 +17,7 @@
 #include "game/dksfx.h"
 #include "game/gameframe.h"
 #include "game/GameMenu.h"
+#include "game/gamepad.h"
 #include "game/nmeupdate.h"
 #include "game/pause.h"
 #include "game/player.h"
@@ -167,6 +168,7 @@ void init()
     screen_watch_focus();
     install_mouse();
     menu_watch_mouse();
+    pad_install(); // none is no fault
     alfont_init();
     kill_all_GNMEs();
     dksfxinit();
@@ -331,7 +333,7 @@ static int record_mission(const std::string &file, const std::string &given,
 }
 
 // game --replay FILE: the recorded mission played again in the window,
-// then its debriefing.  Escape leaves early.
+// then its debriefing.  P pauses it as it pauses play; Escape leaves early.
 static int replay_mission(const std::string &file)
 {
     Replay r;
@@ -349,13 +351,16 @@ static int replay_mission(const std::string &file)
         return 1;
     }
     size_t f = 0;
-    while (f < r.frames.size() && !key[KEY_ESC] && !sys_close_requested)
+    play_begin();
+    while (!sys_close_requested)
     {
         pace_frame();
-        if (!replay_frame(PlayCmd{r.frames[f++]}))
+        BITMAP *page = watch_turn(r.frames, &f);
+        if (!page)
             break;
-        show_page(BACKBUFFER);
+        show_page(page);
     }
+    PLAY_PAUSED = false;
     ReplayOutcome o = replay_outcome();
     printf("replayed %s: %s, %zu frames, %d objectives left\n", file.c_str(), replay_outcome_name(o), f,
            MISSION_COMPLETE);

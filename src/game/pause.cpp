@@ -6,6 +6,7 @@
 
 #include "drawing/drelkdraw.h"
 #include "drawing/pages.h"
+#include "game/gamepad.h"
 #include "game/replay.h"
 #include "keypress.h"
 #include "platform/alfont.h"
@@ -116,7 +117,9 @@ void play_begin()
 
 PlayCmd play_input()
 {
-    return playcmd_of_keys(key);
+    PlayCmd c = playcmd_of_keys(key);
+    c.keys |= pad_play_bits();
+    return c;
 }
 
 static void set_paused(bool on)
@@ -126,14 +129,21 @@ static void set_paused(bool on)
     PLAY_PAUSED = on;
 }
 
-BITMAP *play_turn(std::vector<uint16_t> *rec)
+// every press of P or of the pad's Start turns the pause over; a lost
+// focus only pauses
+static void look_at_pause_keys()
 {
-    PlayCmd cmd = play_input();
-    // every press of P turns the pause over; a lost focus only pauses
-    if (p_pressed() % 2)
+    if ((p_pressed() + pad_pressed(PAD_START)) % 2)
         set_paused(!PLAY_PAUSED);
     if (screen_focus_lost())
         set_paused(true);
+}
+
+BITMAP *play_turn(std::vector<uint16_t> *rec)
+{
+    pad_read();
+    PlayCmd cmd = play_input();
+    look_at_pause_keys();
 
     // Escape ends play paused or not, as the frame of play it would have
     // been: the recording ends alike
@@ -143,4 +153,17 @@ BITMAP *play_turn(std::vector<uint16_t> *rec)
     if (rec)
         rec->push_back(cmd.keys);
     return replay_frame(cmd) ? BACKBUFFER : nullptr;
+}
+
+BITMAP *watch_turn(const std::vector<uint16_t> &frames, size_t *next)
+{
+    pad_read();
+    look_at_pause_keys();
+    if (key[KEY_ESC] || pad_play_bits() & (1u << CMD_LEAVE))
+        return nullptr;
+    if (PLAY_PAUSED)
+        return paused_page ? paused_page : BACKBUFFER;
+    if (*next >= frames.size())
+        return nullptr;
+    return replay_frame(PlayCmd{frames[(*next)++]}) ? BACKBUFFER : nullptr;
 }

@@ -1,6 +1,6 @@
 // pause.h -- the pause of play, and one turn of the loop of play.
 //
-// P pauses play and goes on again; so does the window losing the keyboard
+// P (or the pad's Start) pauses play and goes on again; so does the window losing the keyboard
 // focus to another program (drawing/pageview.h tells such a loss from the
 // moment a switch of screen mode takes it).  While play is paused no frame
 // runs: nothing moves, no energy comes back, no random number is drawn, and
@@ -37,14 +37,21 @@ void pause_key_event(int scancode); // the chained callback, for the tests
 void play_begin();
 
 // The command of this frame: the play keys held, through the current
-// binding (playcmd.h).
+// binding (playcmd.h), and what the pad holds (game/gamepad.h) as of its
+// last read.
 PlayCmd play_input();
 
-// One turn of the loop of play on the input of now: the pause keys and the
-// focus looked at, then either one frame of play on this frame's command
+// One turn of the loop of play on the input of now: the pad read, the
+// pause keys and the focus looked at, then either one frame of play on this frame's command
 // (appended to rec when given) or, paused, the frozen page.  Returns the
 // page to show, or null when play ends (Escape, in play or paused, or the
 // goal reached).
 BITMAP *play_turn(std::vector<uint16_t> *rec);
+
+// One turn of watching a recorded mission (game --replay): the pause as in
+// play, then the next recorded frame, *next counting the frames played.
+// Null when watching ends: after the last frame, at a frame that ends
+// play, or at Escape (or the pad's Back), paused or not.
+BITMAP *watch_turn(const std::vector<uint16_t> &frames, size_t *next);
 
 #endif
