@@ -9,6 +9,7 @@
 #include "game/GameMenu.h"
 #include "game/nmeupdate.h"
 #include "game/player.h"
+#include "game/progress.h"
 
 // A projectile points at the aircraft that fired it and at its target;
 // those addresses differ from one run of the program to the next, so the

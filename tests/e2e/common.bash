@@ -19,6 +19,9 @@ SOURCE_DIR=$(cd "$2" && pwd)
 # (another checkout's tests, a tidy-up of /tmp) has any business there
 WORK=$(mktemp -d "$BUILD_DIR/e2e-work.XXXXXX")
 SHOT_PY="$SOURCE_DIR/tests/e2e/shot.py"
+# the user's own folders are the scratch folder's: a test never reads the
+# settings or missions of whoever runs it, nor leaves progress in their home
+export XDG_CONFIG_HOME="$WORK/xdg-config" XDG_DATA_HOME="$WORK/xdg-data"
 # every picture of the game is 1024 x 768 grey bytes; look writes the last one here
 SHOT="$WORK/shot.gray"
 # in the sanitizer build: the sound library's plug-ins are unloaded before
@@ -145,6 +148,35 @@ img += struct.pack('<dddd', sx, sy, end - 200.0, 300.0)
 img += struct.pack('<i', 0)
 open(path, 'wb').write(zlib.compress(bytes(img), -1))
 PY
+}
+
+# write_mission FOLDER START_X START_Y GOAL_X GOAL_Y FLOOR [OBJECTIVE_TYPE OBJECTIVE_X]
+# a mission folder with a flat cave, no ceiling, and at most one enemy, an
+# objective standing on the floor
+write_mission() {
+    mkdir -p "$1"
+    python3 - "$1/map.zkm" "${@:2}" <<'PY'
+import struct, sys, zlib
+path, sx, sy, gx, gy, floor = sys.argv[1], *map(float, sys.argv[2:6]), int(sys.argv[6])
+objective = sys.argv[7:9]
+end = 20000
+img = bytearray(struct.pack('<i', end))
+img += struct.pack('<hh', floor, 0) * (end + 1024)
+img += struct.pack('<i', 1 if objective else 0)
+if objective:
+    name, x = objective[0].encode(), float(objective[1])
+    img += struct.pack('<id', 0, x) + name.ljust(8, b'\0')
+    img += struct.pack('<dii', -1.0, 0, 0) * 10
+    img += b'\1'
+img += struct.pack('<dddd', sx, sy, gx, gy)
+img += struct.pack('<i', 0)
+open(path, 'wb').write(zlib.compress(bytes(img), -1))
+PY
+}
+
+# write_page FILE ROW TEXT: a page with one line of text in that row
+write_page() {
+    python3 -c "import sys; open(sys.argv[1], 'w').write('// a test page\n' + '\n' * int(sys.argv[2]) + sys.argv[3] + '\n')" "$@"
 }
 
 # writes a flat map: floor at 600, no ceiling, start at (x, y), no enemies

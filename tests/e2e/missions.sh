@@ -22,35 +22,6 @@ make_data
 write_config 1 64 3 2
 rm -rf "$WORK/data/Maps" "$WORK/data/Campaigns"
 
-# write_mission FOLDER START_X START_Y GOAL_X GOAL_Y FLOOR [OBJECTIVE_TYPE OBJECTIVE_X]
-# a mission folder with a flat cave, no ceiling, and at most one enemy, an
-# objective standing on the floor
-write_mission() {
-    mkdir -p "$1"
-    python3 - "$1/map.zkm" "${@:2}" <<'PY'
-import struct, sys, zlib
-path, sx, sy, gx, gy, floor = sys.argv[1], *map(float, sys.argv[2:6]), int(sys.argv[6])
-objective = sys.argv[7:9]
-end = 20000
-img = bytearray(struct.pack('<i', end))
-img += struct.pack('<hh', floor, 0) * (end + 1024)
-img += struct.pack('<i', 1 if objective else 0)
-if objective:
-    name, x = objective[0].encode(), float(objective[1])
-    img += struct.pack('<id', 0, x) + name.ljust(8, b'\0')
-    img += struct.pack('<dii', -1.0, 0, 0) * 10
-    img += b'\1'
-img += struct.pack('<dddd', sx, sy, gx, gy)
-img += struct.pack('<i', 0)
-open(path, 'wb').write(zlib.compress(bytes(img), -1))
-PY
-}
-
-# write_page FILE ROW TEXT: a page with one line of text in that row
-write_page() {
-    python3 -c "import sys; open(sys.argv[1], 'w').write('// a test page\n' + '\n' * int(sys.argv[2]) + sys.argv[3] + '\n')" "$@"
-}
-
 # the goal at the start: no objectives, so play ends in the second frame
 write_mission "$WORK/data/Maps/Goal" 300 560 300 560 600
 write_page "$WORK/data/Maps/Goal/mission.bri" 0 "FLY TO THE GOAL"

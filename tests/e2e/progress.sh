@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Progress kept from one game to the next, with key repeat on as on a
+# desktop.  A mission of the user's own folder whose goal is its start is
+# won in the window: its debriefing tells the time; the progress file
+# holds it as won, with its map's CRC-32 and its frames; the best run's
+# replay beside it plays back to the same win; nothing is written into
+# the data folder; and the game started again shows the mission won, with
+# its time, beside its entry in the mission list.
+set -u
+source "$(dirname "$0")/common.bash"
+
+start_xvfb repeat
+make_data
+write_config 1 64 3 2
+rm -rf "$WORK/data/Maps" "$WORK/data/Campaigns"
+mkdir -p "$WORK/data/Maps" "$WORK/data/Campaigns"
+
+OWN="$XDG_DATA_HOME/davovaz"
+write_mission "$OWN/Maps/Goal" 300 560 300 560 600
+write_page "$OWN/Maps/Goal/mission.bri" 0 "FLY TO THE GOAL"
+write_page "$OWN/Maps/Goal/mission.dbri" 2 "THE GOAL IS YOURS"
+
+# the list page: the entry's button's top edge at (512, 300) and "Back"
+list_seen() {
+    look && [ "$(dark_in "$SHOT" 470 262 554 272)" -gt 40 ] && [ "$(dark_in "$SHOT" 130 120 280 186)" -gt 200 ]
+}
+# what the list notes beside the entry's button, in the small font
+NOTE=0
+note_ink() {
+    NOTE=$(dark_in "$SHOT" 600 285 1010 318)
+}
+list_without_note() { list_seen && note_ink && [ "$NOTE" -le 5 ]; }
+list_with_note() { list_seen && note_ink && [ "$NOTE" -gt 80 ]; }
+# the briefing whole: its row 0, the prompt, the right half white
+briefing_shown() {
+    look && [ "$(dark_in "$SHOT" 380 50 644 74)" -gt 30 ] && [ "$(dark_in "$SHOT" 420 716 610 742)" -gt 40 ] &&
+        [ "$(dark_in "$SHOT" 700 100 1020 560)" -le 40 ] && [ "$(dark_in "$SHOT" 0 0 1023 40)" -le 5 ]
+}
+# the debriefing of the win: its row 2, and the time in row 12
+RESULT=0
+won_debriefing() {
+    debrief_seen && [ "$(dark_in "$SHOT" 380 146 644 170)" -gt 30 ] &&
+        RESULT=$(dark_in "$SHOT" 300 626 724 650) && [ "$RESULT" -gt 60 ]
+}
+
+start_game
+key_down 1
+wait_for 30 menu_seen || fail "no menu after 1"
+key_up 1
+click_until 204 460 30 list_without_note || fail "no mission list without a note (note ink $NOTE)"
+click_until 512 300 30 briefing_shown || fail "no briefing of the user's mission"
+hold_until k 60 won_debriefing || fail "no debriefing with the time after a key in the briefing (ink $RESULT)"
+hold_until Return 30 menu_seen || fail "no menu after the debriefing"
+click_until 204 614 30 game_gone || fail "the game did not leave within 30 s of Exit Davovaz"
+game_status_ok
+
+# the file: the header, then the mission won in a few frames on its map
+crc=$(python3 -c "import sys, zlib; print('%08x' % zlib.crc32(open(sys.argv[1], 'rb').read()))" "$OWN/Maps/Goal/map.zkm")
+[ "$(sed -n 1p "$OWN/progress.txt")" = "davovaz progress 1" ] || fail "progress.txt: $(head -3 "$OWN/progress.txt")"
+record=$(sed -n 2p "$OWN/progress.txt")
+[[ "$record" =~ ^mission\ $crc\ won\ ([0-9]+)\ Maps/Goal$ ]] || fail "progress.txt: '$record' (map $crc)"
+frames=${BASH_REMATCH[1]}
+[ "$frames" -ge 1 ] && [ "$frames" -le 5 ] || fail "the goal at the start took $frames frames"
+[ "$(wc -l <"$OWN/progress.txt")" = 2 ] || fail "progress.txt: $(cat "$OWN/progress.txt")"
+# the best run's replay plays back to the win, in the same frames
+out=$(cd "$WORK/data" && "$BUILD_DIR/replaycheck" "$OWN/best/Maps-Goal.dkr" 2>&1) || fail "the best replay: $out"
+case "$out" in *"Maps/Goal/: success, $frames frames, 0 objectives left"*) ;; *) fail "the best replay: $out" ;; esac
+# nothing written beside the data
+[ -z "$(find "$WORK/data" -newer "$OWN/Maps/Goal/map.zkm" -type f)" ] ||
+    fail "written into the data folder: $(find "$WORK/data" -newer "$OWN/Maps/Goal/map.zkm" -type f)"
+
+# started again: the list shows the mission won, with its time
+start_game
+key_down 1
+wait_for 30 menu_seen || fail "no menu after 1 (second game)"
+key_up 1
+click_until 204 460 30 list_with_note || fail "the second game's list has no note beside the won mission (ink $NOTE)"
+click_until 204 153 30 menu_seen || fail "no menu after Back"
+click_until 204 614 30 game_gone || fail "the second game did not leave within 30 s of Exit Davovaz"
+game_status_ok
+echo "progress ok: won in $frames frames, the time on the debriefing, kept in progress.txt with the map's CRC-32 $crc, the best replay wins again, the list of the next game notes it ($NOTE dark pixels)"
