@@ -420,6 +420,31 @@ TEST_F(Prog, TheCampaignListResumesAndStartsOver)
     EXPECT_STREQ(MISSION_PATH, "");
 }
 
+// A campaign whose briefing was left with Escape goes back to that
+// mission, named as the lists name it: its run is kept too.
+TEST_F(Prog, ACampaignLeftAtABriefingKeepsItsMissionsName)
+{
+    dk_write_file("Campaigns/Sk/campaign.info", "2\n");
+    for (int k = 0; k < 2; k++)
+        mission("Campaigns/Sk/" + std::to_string(k) + "/", k);
+    progress_note_win(PROGRESS, "Campaigns/Sk/0", crc_of("Campaigns/Sk/0/"), 40);
+    perform_search_for_campaigns();
+    progress_note_campaigns();
+    MENUMODE = MENU_CAMPAIGNS;
+    int x = list_row_x("Sk 1/2", list_button_width(LIST_START_OVER));
+    briefing_key_waiting = [] { return (int)KEY_ESC; };
+    click(x, 300);
+    EXPECT_EQ(MENUMODE, MENU_MAIN);
+    EXPECT_STREQ(MISSION_NAME, "");
+    EXPECT_STREQ(CAMPAIGN_KEPT, "Campaigns/Sk/");
+    briefing_key_waiting = key_at_once;
+    MENUMODE = MENU_CAMPAIGNS;
+    click(x, 300);
+    EXPECT_EQ(MENUMODE, MENU_PLAY);
+    EXPECT_STREQ(MISSION_PATH, "Campaigns/Sk/1/");
+    EXPECT_STREQ(MISSION_NAME, "Campaigns/Sk/1");
+}
+
 TEST_F(Prog, AParHoldsOnlyForTheMapItWasMadeOn)
 {
     struct Case { std::string text; uint32_t crc, frames; };

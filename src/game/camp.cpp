@@ -450,6 +450,7 @@ int Load_campaign(int first)
     {
         CAMPAIGN_KEPT[0] = 0;
         IN_CAMPAIGN = true;
+        name_campaign_mission(); // the menu's map had none
         return play_mission(BACKBUFFER2, BACKBUFFER);
     }
     CAMPAIGN_KEPT[0] = 0;
