@@ -12,6 +12,9 @@ source "$(dirname "$0")/common.bash"
 start_xvfb repeat
 make_data
 write_config 1 64 3 2
+# behind the menu a flat cave without labels or enemies: nothing but the
+# list's own text stands beside its entries
+write_flat_map 300 300
 rm -rf "$WORK/data/Maps" "$WORK/data/Campaigns"
 mkdir -p "$WORK/data/Maps" "$WORK/data/Campaigns"
 
