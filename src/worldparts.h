@@ -100,6 +100,15 @@ GAME_PART(PROGRAM, CAMPAIGNS, 0, 0)
 GAME_PART(PROGRAM, CAMPAIGNSNB, 0, 0)
 GAME_PART(PROGRAM, CAMPAIGNS_MINE, 0, 0)
 GAME_PART(PROGRAM, CAMPAIGN_KEPT, 0, 0)
+GAME_PART(PROGRAM, MISSION_NAME, 0, 0)
+GAME_PART(PROGRAM, CAMPAIGN_NAME, 0, 0)
+GAME_PART(PROGRAM, DEBRIEF_RESULT, 0, 0)
+// the player's progress (read from the user's file at start-up) and what
+// the lists show of it
+GAME_PART(PROGRAM, PROGRESS, world_kept, 0)
+GAME_PART(PROGRAM, PROGRESS_KEPT_BACK, 0, 0)
+GAME_PART(PROGRAM, MAP_NOTES, 0, 0)
+GAME_PART(PROGRAM, CAMPAIGN_NOTES, 0, 0)
 GAME_PART(PROGRAM, briefing_key_waiting, 0, 0)
 GAME_PART(PROGRAM, page_pass_hook, 0, 0)
 // the gauges' text, and the wreck step's debugging box

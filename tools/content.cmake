@@ -46,3 +46,25 @@ foreach(level ${DK_MISSION_LEVELS})
   list(APPEND DK_MISSION_MAPS ${folder}/map.zkm)
 endforeach()
 add_custom_target(mission_maps ALL DEPENDS ${DK_MISSION_MAPS})
+
+# The pars of the shipped missions: each winning replay in tests/replays/
+# (its mission folder with "-" for "/": Campaigns-Sketchbook-2.dkr) gives
+# its frame count to the mission's folder as par.txt (tools/parbuild.cpp),
+# beside the map, so that the installed data carries it.
+file(GLOB DK_PAR_REPLAYS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/replays/*.dkr)
+set(DK_MISSION_PARS)
+foreach(replay ${DK_PAR_REPLAYS})
+  get_filename_component(name ${replay} NAME_WE)
+  string(REPLACE "-" "/" where ${name})
+  add_custom_command(
+    OUTPUT ${DK_DATA}/${where}/par.txt
+    COMMAND parbuild ${replay} ${DK_DATA}
+    DEPENDS parbuild ${replay} ${DK_DATA}/${where}/map.zkm
+    COMMENT "Writing the par data/${where}/par.txt"
+    VERBATIM)
+  list(APPEND DK_MISSION_PARS ${DK_DATA}/${where}/par.txt)
+endforeach()
+add_custom_target(mission_pars ALL DEPENDS ${DK_MISSION_PARS})
+add_dependencies(mission_pars mission_maps)
+# the game shows them: building it writes them
+add_dependencies(game mission_pars)

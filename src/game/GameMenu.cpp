@@ -18,12 +18,15 @@
 #include "game/camp.h"
 #include "game/gamepad.h"
 #include "game/nmeupdate.h"
+#include "game/progress.h"
 #include "game/settings.h"
 #include "keypress.h"
 #include "maps/cavedata.h"
 #include "platform/alfont.h"
 #include "platform/dkmath.h"
+#include "platform/sys.h"
 #include "platform/sysclock.h"
+#include "platform/sysfolders.h"
 #include "platform/systhread.h"
 #include "radio/radio.h"
 #include "tevent.h"
@@ -43,6 +46,8 @@ long (*title_clock)(void) = sys_calendar_seconds;
 #define LIST_X (SCREEN_W_PX / 2)
 #define LIST_TOP 300
 #define LIST_STEP 80
+#define LIST_RIGHT (SCREEN_W_PX - 24) // no row of a list reaches further
+#define LIST_GAP 24                   // between a row's button and what follows it
 
 // x = width / 3 for the left-aligned lines, y from the bottom as
 // height - 100 and so on
@@ -203,11 +208,13 @@ static void main_page(BITMAP *bmp)
     if (drelk_button(bmp, left, (int)(SCREEN_H_PX * 0.6), "Single Mission"))
     {
         perform_search_for_maps();
+        progress_note_maps();
         menu_goto(MENU_MAPS);
     }
     if (drelk_button(bmp, left, (int)(SCREEN_H_PX * 0.4), "Campaigns"))
     {
         perform_search_for_campaigns();
+        progress_note_campaigns();
         menu_goto(MENU_CAMPAIGNS);
     }
     if (drelk_button(bmp, left, (int)(SCREEN_H_PX * 0.8), "Exit Davovaz"))
@@ -230,6 +237,7 @@ static void started(int play)
         return;
     }
     menu_goto(MENU_MAIN);
+    MISSION_NAME[0] = 0; // the menu's map is no mission
     load_map();
 }
 
@@ -241,17 +249,71 @@ static void start_single_mission(int entry)
     IN_CAMPAIGN = false;
     CAMPAIGN_KEPT[0] = 0;
     copy_text(MISSION_PATH, sizeof MISSION_PATH, listed_map_folder(entry));
+    copy_text(MISSION_NAME, sizeof MISSION_NAME, std::string("Maps/") + MAPS[entry]);
     started(Load_mission(BACKBUFFER2, BACKBUFFER, MISSION_PATH));
 }
 
+// a campaign resumes at its first mission not won
 static void start_campaign(int entry)
 {
     copy_text(CAMPAIGN_PATH, sizeof CAMPAIGN_PATH, listed_campaign_folder(entry));
-    started(Load_campaign());
+    copy_text(CAMPAIGN_NAME, sizeof CAMPAIGN_NAME, std::string("Campaigns/") + CAMPAIGNS[entry]);
+    CampaignProgress c = campaign_progress(PROGRESS, CAMPAIGN_NAME, CAMPAIGN_PATH);
+    started(Load_campaign(c.resume));
+}
+
+// its missions are no longer won, and it begins at its first
+static void start_campaign_over(int entry)
+{
+    copy_text(CAMPAIGN_NAME, sizeof CAMPAIGN_NAME, std::string("Campaigns/") + CAMPAIGNS[entry]);
+    progress_forget_campaign(PROGRESS, CAMPAIGN_NAME);
+    std::string why;
+    if (progress_save(PROGRESS, &why) != 0)
+        sys_say_once("Cannot keep your progress in " + sys_home_short(progress_path()) + ": " + why);
+    CAMPAIGN_KEPT[0] = 0; // not the briefing it was left at either
+    progress_note_campaigns();
+    start_campaign(entry);
+}
+
+int list_button_width(const char *text)
+{
+    return dk_trunc(1.2 * alfont_text_length(DKFONT, text));
+}
+
+int list_row_x(const char *label, int beside)
+{
+    int half = list_button_width(label) / 2;
+    int x = LIST_X;
+    if (beside > 0 && x + half + LIST_GAP + beside > LIST_RIGHT)
+        x = LIST_RIGHT - beside - LIST_GAP - half;
+    return x;
+}
+
+// one row of a list at height y: the entry's button, and on its right the
+// note (maps) or the button that starts a begun campaign over
+static void list_row(BITMAP *bmp, int y, const char *name, const ListNote *note, bool campaign, int entry,
+                     void (*start)(int))
+{
+    const char *label = campaign && note ? note->text : name;
+    bool over = campaign && note && note->begun;
+    const char *text = !campaign && note && note->text[0] ? note->text : nullptr;
+    int beside = over ? list_button_width(LIST_START_OVER) : text ? alfont_text_length(DKFONTSM, text) : 0;
+    int x = list_row_x(label, beside);
+    int right = x + list_button_width(label) / 2 + LIST_GAP;
+    if (drelk_button(bmp, x, y, label))
+    {
+        start(entry);
+        return;
+    }
+    if (over && drelk_button(bmp, right + beside / 2, y, LIST_START_OVER))
+        start_campaign_over(entry);
+    else if (text)
+        drelk_text(bmp, DKFONTSM, text, right, y - alfont_text_height(DKFONTSM) / 2);
 }
 
 // the list scrolls one entry per arrow press, five entries at a time
-static void list_page(BITMAP *bmp, char names[][MAP_NAME], int count, void (*start)(int))
+static void list_page(BITMAP *bmp, char names[][MAP_NAME], const ListNote notes[], int count, bool campaigns,
+                      void (*start)(int))
 {
     if (key_event(KEY_DOWN))
         MENU_PAGE++;
@@ -261,8 +323,10 @@ static void list_page(BITMAP *bmp, char names[][MAP_NAME], int count, void (*sta
     MENU_PAGE = wrapi(MENU_PAGE, 0, count - 1); // 0 for an empty list: "Back" alone
 
     for (int i = MENU_PAGE; i < count && i < MENU_PAGE + MENU_LIST_ROWS; i++)
-        if (drelk_button(bmp, LIST_X, LIST_TOP + LIST_STEP * (i - MENU_PAGE), names[i]))
-            start(i);
+    {
+        list_row(bmp, LIST_TOP + LIST_STEP * (i - MENU_PAGE), names[i], list_note(notes, names, i), campaigns, i,
+                 start);
+    }
 
     if (drelk_button(bmp, SCREEN_W_PX / 5, (int)(SCREEN_H_PX / 5.0), "Back"))
         menu_goto(MENU_MAIN);
@@ -324,9 +388,9 @@ void draw_menu(BITMAP *bmp)
     if (MENUMODE == MENU_MAIN)
         main_page(bmp);
     else if (MENUMODE == MENU_MAPS)
-        list_page(bmp, MAPS, MAPSNB, start_single_mission);
+        list_page(bmp, MAPS, MAP_NOTES, MAPSNB, false, start_single_mission);
     else if (MENUMODE == MENU_CAMPAIGNS)
-        list_page(bmp, CAMPAIGNS, CAMPAIGNSNB, start_campaign);
+        list_page(bmp, CAMPAIGNS, CAMPAIGN_NOTES, CAMPAIGNSNB, true, start_campaign);
     else if (MENUMODE == MENU_SETTINGS)
         settings_page(bmp);
 
@@ -440,6 +504,7 @@ static void after_mission(int restart_mission)
         return;
     }
     IN_CAMPAIGN = false; // a campaign left, failed or finished is over
+    MISSION_NAME[0] = 0;
     menu_goto(MENU_MAIN);
     MENU_PAGE = 0;
     CAMPAIGNSNB = 0;

@@ -17,6 +17,19 @@ struct BITMAP;
 
 #define MENU_LIST_ROWS 5 // list entries shown at once
 
+// A list row: the entry's button, and on its right, in the small font, what
+// the player has done of it (a single mission: "won  best 00:21.60  par
+// 00:25.92") or, for a campaign with a mission won, the button that starts
+// it over.  The campaign's own button says how far it has come
+// ("Sketchbook 3/6").  A row stands in the middle of the page, or further
+// left when what is beside its button would reach past the page's right
+// edge.
+#define LIST_START_OVER "Restart"
+int list_button_width(const char *text);
+// the middle of a row's button whose label is label, with beside pixels of
+// text or button (and the gap before it) on its right; 0: nothing beside
+int list_row_x(const char *label, int beside);
+
 extern int MENUMODE;
 extern int MENU_PAGE;     // first list entry shown
 extern bool INTRO_PLAYED; // the title screens have been shown

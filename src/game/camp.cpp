@@ -40,6 +40,9 @@ char CAMPAIGNS[MAX_MAPS][MAP_NAME];
 int CAMPAIGNSNB;
 bool CAMPAIGNS_MINE[MAX_MAPS];
 char CAMPAIGN_KEPT[MISSION_PATH_CHARS];
+char MISSION_NAME[MISSION_PATH_CHARS];
+char CAMPAIGN_NAME[MISSION_PATH_CHARS];
+char DEBRIEF_RESULT[DEBRIEF_RESULT_LINES][BRIEFING_CHARS];
 
 // the keyboard buffer's next key.  Without a keyboard (the headless tests)
 // the library reports a key that never runs out, hence the tests' own
@@ -101,11 +104,25 @@ bool mission_won()
     return MISSION_COMPLETE == 0 && player.alive && check_finish();
 }
 
+// The result of a won mission stands in the page's last two rows (12 and
+// 13), which a debriefing leaves free for it
+#define RESULT_ROW 12
+
+static void draw_result(BITMAP *bmp)
+{
+    for (int i = 0; i < DEBRIEF_RESULT_LINES; i++)
+        center_drelk_text(bmp, DKFONTSM, DEBRIEF_RESULT[i], SCREEN_W_PX / 2,
+                          (int)((RESULT_ROW + i) * (SCREEN_H_PX / 16.0)) + 50);
+}
+
 void draw_debriefing(BITMAP *bmp)
 {
     clear_to_color(bmp, makecol(255, 255, 255));
     if (mission_won())
+    {
         draw_rows(bmp, DEBRIEFING);
+        draw_result(bmp);
+    }
     else
         center_drelk_text(bmp, DKFONTSM, "MISSION FAILED!", SCREEN_W_PX / 2, SCREEN_H_PX / 2);
     center_drelk_text(bmp, DKFONTSM, "RETURN KEY to continue", SCREEN_W_PX / 2,
@@ -413,6 +430,16 @@ static bool mission_folder_there(const std::string &folder)
     return is_folder(folder.c_str());
 }
 
+// the mission being played, as the lists name it: the campaign's name and
+// its number
+static void name_campaign_mission()
+{
+    std::string name;
+    if (CAMPAIGN_NAME[0])
+        name = std::string(CAMPAIGN_NAME) + "/" + std::to_string(CAMPAIGN_CMAP);
+    copy_text(MISSION_NAME, sizeof MISSION_NAME, name);
+}
+
 int play_mission(BITMAP *from, BITMAP *to)
 {
     if (Load_mission(from, to, MISSION_PATH))
@@ -426,12 +453,13 @@ int play_mission(BITMAP *from, BITMAP *to)
     return 0;
 }
 
-int Load_campaign()
+int Load_campaign(int first)
 {
     if (CAMPAIGN_KEPT[0] && !strcmp(CAMPAIGN_KEPT, CAMPAIGN_PATH))
     {
         CAMPAIGN_KEPT[0] = 0;
         IN_CAMPAIGN = true;
+        name_campaign_mission(); // the menu's map had none
         return play_mission(BACKBUFFER2, BACKBUFFER);
     }
     CAMPAIGN_KEPT[0] = 0;
@@ -441,11 +469,15 @@ int Load_campaign()
     if (f)
         fclose(f);
 
-    std::string first = std::string(CAMPAIGN_PATH) + "0/";
-    IN_CAMPAIGN = mission_folder_there(first);
+    IN_CAMPAIGN = mission_folder_there(std::string(CAMPAIGN_PATH) + "0/");
     if (!IN_CAMPAIGN)
         return 0; // no mission at all: over before it began
-    copy_text(MISSION_PATH, sizeof MISSION_PATH, first);
+    std::string at = std::string(CAMPAIGN_PATH) + std::to_string(first) + "/";
+    if (first < 0 || (first > 0 && first >= CAMPAIGN_MAPNB) || !mission_folder_there(at))
+        first = 0;
+    CAMPAIGN_CMAP = first;
+    name_campaign_mission();
+    copy_text(MISSION_PATH, sizeof MISSION_PATH, std::string(CAMPAIGN_PATH) + std::to_string(first) + "/");
     return play_mission(BACKBUFFER2, BACKBUFFER);
 }
 
@@ -464,6 +496,7 @@ int next_campaign_mission()
         return 0;
     }
     CAMPAIGN_CMAP++;
+    name_campaign_mission();
     copy_text(MISSION_PATH, sizeof MISSION_PATH, next);
     return play_mission(BACKBUFFER, BACKBUFFER2);
 }

@@ -23,6 +23,15 @@ extern bool IN_CAMPAIGN;
 extern char CAMPAIGN_PATH[MISSION_PATH_CHARS]; // folder of the campaign, ending in "/"
 extern int CAMPAIGN_MAPNB; // missions in the campaign
 extern int CAMPAIGN_CMAP;  // the one being played, from 0
+// the mission as the lists name it ("Maps/Doodle", "Campaigns/Sketchbook/2"),
+// empty when the menu's own map is flown; the campaign's ("Campaigns/
+// Sketchbook")
+extern char MISSION_NAME[MISSION_PATH_CHARS];
+extern char CAMPAIGN_NAME[MISSION_PATH_CHARS];
+// what the debriefing of a won mission says of its time (game/progress.h),
+// under the mission's own lines; empty lines show nothing
+#define DEBRIEF_RESULT_LINES 2
+extern char DEBRIEF_RESULT[DEBRIEF_RESULT_LINES][BRIEFING_CHARS];
 extern char MAPS[MAX_MAPS][MAP_NAME];      // single-mission folders found
 extern int MAPSNB;
 extern bool MAPS_MINE[MAX_MAPS];           // the entry is in the user's own folder
@@ -86,10 +95,12 @@ std::string listed_campaign_folder(int i);
 // the data folder's.  Replays name their missions so.
 std::string content_folder(const std::string &name);
 
-// Starts the campaign in CAMPAIGN_PATH at its first mission, or, when it
-// is CAMPAIGN_KEPT, at the mission whose briefing was left.  1: play; 0: back to the menu (the briefing was left, or the
-// campaign has no mission folder "0/").
-int Load_campaign();
+// Starts the campaign in CAMPAIGN_PATH (named CAMPAIGN_NAME) at its mission
+// first (its first when that folder is not there), or, when it is
+// CAMPAIGN_KEPT, at the mission whose briefing was left.  1: play; 0: back
+// to the menu (the briefing was left, or the campaign has no mission folder
+// "0/").
+int Load_campaign(int first = 0);
 
 // After a won mission: in a campaign whose next mission folder is there
 // (counted by campaign.info, and present: the campaign ends at its first

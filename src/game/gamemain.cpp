@@ -21,6 +21,7 @@
 #include "game/nmeupdate.h"
 #include "game/pause.h"
 #include "game/player.h"
+#include "game/progress.h"
 #include "game/replay.h"
 #include "maps/cavedata.h"
 #include "nmes.h"
@@ -428,10 +429,16 @@ int game_main(int argc, char **argv)
         return fly_map(from_start(argv[2]));
 
     start_program();
+    progress_load(PROGRESS);
     Main_Intro(0);
     while (MENUMODE != MENU_LEAVE)
     {
-        play_loop();
+        // a mission of the lists is played as a recorded one: its best
+        // run is kept as a replay.  The menu's own map (2 held) is no run.
+        Replay run;
+        bool listed = MENUMODE == MENU_PLAY && progress_run_begins(run);
+        play_loop(listed ? &run.frames : nullptr);
+        progress_run_ends(run, listed && mission_won());
         debrief(BACKBUFFER, BACKBUFFER2);
         Main_Intro(mission_outcome());
     }

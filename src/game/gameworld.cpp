@@ -11,6 +11,7 @@
 #include "game/nmeupdate.h"
 #include "game/pause.h"
 #include "game/player.h"
+#include "game/progress.h"
 #include "game/settings.h"
 
 // A projectile points at the aircraft that fired it and at its target;

@@ -50,7 +50,7 @@ void pace_frame()
     long long per_ms = 1000LL * (CLOCKS_PER_MSEC > 0 ? CLOCKS_PER_MSEC : 1);
     bool paced = TEMPO == frame_start_tempo;
     long long start = paced ? frame_start_us : TEMPO * per_ms;
-    long long deadline = start + 16000 * (per_ms / 1000);
+    long long deadline = start + SYS_FRAME_MS * 1000 * (per_ms / 1000);
     long long now;
     while ((now = clock_us()) < deadline)
     {

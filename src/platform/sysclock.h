@@ -10,7 +10,8 @@ int sys_clock_ms();
 // calendar time in seconds, for seeding the random generator
 long sys_calendar_seconds();
 
-// frame pacing: one frame begins at least 16 ms after the one before
+// frame pacing: one frame begins at least SYS_FRAME_MS after the one before
+#define SYS_FRAME_MS 16
 extern int CLOCKS_PER_MSEC; // clock readings per millisecond (1)
 extern int TEMPO;           // time the current frame began
 extern int OTEMPO;          // time the previous frame began

@@ -19,6 +19,9 @@ SOURCE_DIR=$(cd "$2" && pwd)
 # (another checkout's tests, a tidy-up of /tmp) has any business there
 WORK=$(mktemp -d "$BUILD_DIR/e2e-work.XXXXXX")
 SHOT_PY="$SOURCE_DIR/tests/e2e/shot.py"
+# the user's own folders are the scratch folder's: a test never reads the
+# settings or missions of whoever runs it, nor leaves progress in their home
+export XDG_CONFIG_HOME="$WORK/xdg-config" XDG_DATA_HOME="$WORK/xdg-data"
 # every picture of the game is 1024 x 768 grey bytes; look writes the last one here
 SHOT="$WORK/shot.gray"
 # in the sanitizer build: the sound library's plug-ins are unloaded before
@@ -147,11 +150,6 @@ open(path, 'wb').write(zlib.compress(bytes(img), -1))
 PY
 }
 
-# writes a flat map: floor at 600, no ceiling, start at (x, y), no enemies
-write_flat_map() {
-    write_cave_map "$1" "$2" 600 0
-}
-
 # write_mission FOLDER START_X START_Y GOAL_X GOAL_Y FLOOR [OBJECTIVE_TYPE OBJECTIVE_X]
 # a mission folder with a flat cave, no ceiling, and at most one enemy, an
 # objective standing on the floor
@@ -179,6 +177,11 @@ PY
 # write_page FILE ROW TEXT: a page with one line of text in that row
 write_page() {
     python3 -c "import sys; open(sys.argv[1], 'w').write('// a test page\n' + '\n' * int(sys.argv[2]) + sys.argv[3] + '\n')" "$@"
+}
+
+# writes a flat map: floor at 600, no ceiling, start at (x, y), no enemies
+write_flat_map() {
+    write_cave_map "$1" "$2" 600 0
 }
 
 # the first window with this title; prints its id
