@@ -554,7 +554,9 @@ TEST_F(Menu, ShippedTextsFitTheirPages)
                     continue;
                 EXPECT_LE(row, 13) << what << ": under the prompt";
                 if (name == "mission.dbri") // rows 12 and 13 hold the time of the win
+                {
                     EXPECT_LE(row, 11) << what << ": over the time of the win";
+                }
                 inside(ink_of(DKFONTSM, line.c_str(), SCREEN_W_PX / 2, (int)(row * (SCREEN_H_PX / 16.0)) + 50, true),
                        prompt_top - 1, what);
                 texts++;
