@@ -214,6 +214,10 @@ static void opening_done(uint32_t id)
     sys_unlock();
 }
 
+// the sound output started at the last start or switch (set on the main
+// thread, read on the opening threads)
+static std::atomic<bool> output_up{false};
+
 // what one station's opening came to
 enum OpenResult
 {
@@ -307,7 +311,10 @@ static void open_from_list(uint32_t me, int first)
             opening_done(me);
             return;
         }
-    radio_show(me, RADIO_NONE_TEXT);
+    // without an output no stream can be made, whatever the stations do:
+    // the message box has said the radio is not available
+    if (output_up)
+        radio_show(me, RADIO_NONE_TEXT);
     opening_done(me);
 }
 
@@ -376,7 +383,8 @@ static void show_message(const char *text)
 // steps 1 and 2 of the start-up: the output and the two settings
 static void start_output()
 {
-    if (!sys_audio_init(-1, RADIO_RATE))
+    output_up = sys_audio_init(-1, RADIO_RATE);
+    if (!output_up)
         show_message(RADIO_NO_OUTPUT_MESSAGE);
     sys_audio_set_config(SYS_CONFIG_PREBUFFER, 0);
     sys_audio_set_config(SYS_CONFIG_STREAM_VOLUME, RADIO_MUTED ? 0 : radio_volume_set.load());

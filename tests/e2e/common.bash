@@ -373,6 +373,28 @@ hold_until() {
     return $ok
 }
 
+# tap_until KEY SECONDS CHECK [ARGS...]
+# presses and lets go of a key again and again until the check holds (up to
+# SECONDS).  For the briefings, which answer only a key pressed once they
+# are fully shown: a picture may show the page whole a moment before the
+# game has marked it so, and a key already down then is no answer until it
+# is let go, so a key held from that moment would never count.
+tap_until() {
+    local k=$1 secs=$2
+    shift 2
+    wait_for "$secs" tap_then "$k" "$@"
+}
+
+# one tap of tap_until, then the check, given a second to hold
+tap_then() {
+    local k=$1
+    shift
+    key_down "$k"
+    sleep 0.15
+    key_up "$k"
+    wait_for 1 "$@"
+}
+
 # holds a mouse button on a point of the game's page until a check holds;
 # PAGE_X, PAGE_Y, PAGE_W and PAGE_H place the page inside GAME_WIN (the
 # full screen shows it scaled between bars, look_scaled)

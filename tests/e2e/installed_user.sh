@@ -83,7 +83,7 @@ play_installed
 hold_until 1 30 menu_seen || fail "no menu"
 click_until 204 460 30 list_seen || fail "no mission list after Single Mission"
 click_until 512 300 30 my_briefing || fail "the first entry is not the user's mission (no briefing in row 0)"
-hold_until k 60 in_play || fail "no play after a key on the user's briefing"
+tap_until k 60 in_play || fail "no play after a key on the user's briefing"
 wait_for 30 flat_floor || fail "the user's mission is not the one flown ($floor columns of floor)"
 leave_game
 echo "the user's mission: listed first, briefed and flown"
@@ -98,7 +98,10 @@ key_until 2 "no line mode" true
 drag 1 100,400 300,400 500,400 700,400
 wait_shot "no ground line at row 400" ink_over 300 150 390 650 412
 saved() { map_changed "$MINE/map.zkm" "$DATA/map.zkm" && map_near "$MINE/map.zkm" ground 400 398 402; }
-key_until s "S did not save into the user's map" saved
+# S checks the map first; should the new ground upset a check, Enter on
+# the list of problems saves anyway
+press s
+wait_until "S (and Enter on its problems) did not save into the user's map" tap_then Return saved
 xdotool keydown Escape
 wait_editor_exit
 xdotool keyup Escape

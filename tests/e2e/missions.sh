@@ -90,7 +90,7 @@ list_seen() {
 # from a briefing (rows as given) once it is shown whole: any key starts play
 briefing_to_play() {
     wait_for 30 briefing_shown "$2" || fail "$1: the briefing was not shown whole (rows $ROWS)"
-    hold_until k 60 in_play || fail "$1: no play after a key in the briefing"
+    tap_until k 60 in_play || fail "$1: no play after a key in the briefing"
 }
 
 # from the briefing of a mission whose goal is its start: a key once it is
@@ -98,7 +98,7 @@ briefing_to_play() {
 # the debriefing
 briefing_to_debriefing() {
     wait_for 30 briefing_shown "$2" || fail "$1: the briefing was not shown whole (rows $ROWS)"
-    hold_until k 60 page_with_rows 001000 || fail "$1: no debriefing after a key in the briefing (rows $ROWS)"
+    tap_until k 60 page_with_rows 001000 || fail "$1: no debriefing after a key in the briefing (rows $ROWS)"
 }
 
 start_game
@@ -137,16 +137,23 @@ rm -rf "$WORK/data/Maps/Goal"
 mv "$FALL" "$WORK/data/Maps/Fall"
 click_until 204 460 30 list_seen || fail "no mission list for the fall"
 click_until 512 300 30 page_with_rows 000001 || fail "no briefing of the fall (rows $ROWS)"
-briefing_to_play "the fall" 000001
+# The fall is short: its play may be over before a picture catches it.
+# So the key is held until the briefing has gone, and the crash is seen as
+# a hull gauge that stays empty for seconds (while the aircraft lives, its
+# gauge is drawn in every frame).
+wait_for 30 briefing_shown 000001 || fail "the fall: the briefing was not shown whole (rows $ROWS)"
+briefing_gone() { look && rows_of && [ "${ROWS:5:1}" = 0 ]; }
+tap_until k 60 briefing_gone || fail "the fall: the briefing did not end on a key (rows $ROWS)"
 aircraft_gone() { look && [ "$(dark_in "$SHOT" 50 48 150 53)" -le 5 ]; }
-wait_for 60 aircraft_gone || fail "the aircraft did not crash"
+crashed() { stays_for 4 aircraft_gone; }
+wait_for 60 crashed || fail "the aircraft did not crash"
 key_down Escape
 wait_for 30 failure_page || fail "no MISSION FAILED! page after the crash (rows $ROWS)"
 key_up Escape
 hold_until Return 30 briefing_shown 000001 || fail "the fall's briefing did not come back (rows $ROWS)"
 
 # the retry's briefing left with Escape: the menu, then Exit Davovaz
-hold_until Escape 30 menu_seen || fail "no menu after Escape on the briefing"
+tap_until Escape 30 menu_seen || fail "no menu after Escape on the briefing"
 start=${EPOCHREALTIME/./}
 click_until 204 614 30 game_gone || fail "the game did not leave within 30 s of Exit Davovaz"
 LEFT_AFTER=$(tenths $(((${EPOCHREALTIME/./} - start) / 100000)))

@@ -75,15 +75,15 @@ wait_for 30 menu_seen || fail "no menu after 1"
 key_up 1
 click_until 204 460 30 list_without_note || fail "no mission list without a note (note ink $NOTE)"
 click_until 512 300 30 briefing_shown || fail "no briefing of the user's mission"
-hold_until k 60 won_debriefing || fail "no debriefing with the time after a key in the briefing (ink $RESULT)"
+tap_until k 60 won_debriefing || fail "no debriefing with the time after a key in the briefing (ink $RESULT)"
 hold_until Return 30 menu_seen || fail "no menu after the debriefing"
 
 # the campaign: its first mission won, the second's briefing left
 click_until 204 307 30 list_seen || fail "no campaign list"
 click_until 512 300 30 briefing_in_row 1 || fail "no briefing of the campaign's mission 0"
-hold_until k 60 won_debriefing || fail "no debriefing of the campaign's mission 0 (ink $RESULT)"
+tap_until k 60 won_debriefing || fail "no debriefing of the campaign's mission 0 (ink $RESULT)"
 hold_until Return 30 briefing_in_row 4 || fail "no briefing of the campaign's mission 1"
-hold_until Escape 30 menu_seen || fail "no menu after Escape on the campaign's mission 1"
+tap_until Escape 30 menu_seen || fail "no menu after Escape on the campaign's mission 1"
 click_until 204 614 30 game_gone || fail "the game did not leave within 30 s of Exit Davovaz"
 game_status_ok
 
@@ -115,14 +115,14 @@ click_until 204 153 30 menu_seen || fail "no menu after Back"
 # the campaign goes on at its mission 1
 click_until 204 307 30 list_seen || fail "no campaign list (second game)"
 click_until 512 300 30 briefing_in_row 4 || fail "the campaign did not go on at its mission 1"
-hold_until Escape 30 menu_seen || fail "no menu after Escape (second game)"
+tap_until Escape 30 menu_seen || fail "no menu after Escape (second game)"
 # "Restart", the rightmost button of the campaign's row: mission 0 again
 click_until 204 307 30 list_seen || fail "no campaign list for Restart"
 read -r _ _ right < <(ask extent "$SHOT" 512 270 1023 330)
 [ "$right" -gt 700 ] || fail "no Restart beside the campaign (its row ends at $right)"
 click_until $((right - 40)) 300 30 briefing_in_row 1 || fail "Restart did not take the campaign to its mission 0"
 grep -q " open [0-9]* Campaigns/Two/0\$" "$OWN/progress.txt" || fail "Restart kept the win: $(cat "$OWN/progress.txt")"
-hold_until Escape 30 menu_seen || fail "no menu after Escape on the restarted campaign"
+tap_until Escape 30 menu_seen || fail "no menu after Escape on the restarted campaign"
 click_until 204 614 30 game_gone || fail "the second game did not leave within 30 s of Exit Davovaz"
 game_status_ok
 echo "progress ok: won in $frames frames, the time on the debriefing, kept in progress.txt with the map's CRC-32 $crc, the best replay wins again, the list of the next game notes it ($NOTE dark pixels); the campaign went on at its second mission and restarted at its first"

@@ -58,7 +58,7 @@ aircraft_gone() { look && [ "$(dark_in "$SHOT" 50 48 150 53)" -le 5 ]; }
 GAME_ARGS=(--record "$WORK/fall.dkr" data/Maps/Fall)
 start_game
 wait_for 30 briefing_seen || fail "no briefing when recording"
-hold_until k 30 in_play || fail "no play after a key in the briefing"
+tap_until k 30 in_play || fail "no play after a key in the briefing"
 key_down w
 key_down d
 wait_for 60 aircraft_gone || fail "the aircraft did not crash"
