@@ -41,7 +41,7 @@ void wipe_at_once()
 
 // A scripted keyboard: at pass p, each step of that pass puts key k down or
 // up, and may put it into the buffer (a press, or the desktop's repeat of a
-// held key).  The briefing takes one key from the buffer a pass.
+// held key).  The briefing reads the whole buffer in each pass.
 struct KeyStep
 {
     int pass, k;
@@ -194,9 +194,20 @@ TEST_F(Camp, BriefingEndsOnAKeyPressedOnceItIsFullyShown)
     then_again.push_back({41, KEY_ENTER, true, true});
     std::vector<KeyStep> other_key = enter_held;
     other_key.push_back({30, KEY_K, true, true});
+    // passes slower than the desktop's repeats: two queued a pass while
+    // Enter is held; none of them answers once it is let go
+    std::vector<KeyStep> lagging;
+    for (int p = 0; p < 40; p++)
+    {
+        lagging.push_back({p, KEY_ENTER, true, true});
+        lagging.push_back({p, KEY_ENTER, true, true});
+    }
+    lagging.push_back({40, KEY_ENTER, false, false});
+    lagging.push_back({45, KEY_K, true, true});
     const Case cases[] = {
         {"Enter held, then pressed again", then_again, 42, 1},
-        {"another key while Enter is held", other_key, 32, 1},
+        {"another key while Enter is held", other_key, 31, 1},
+        {"Enter's repeats queued faster than the passes", lagging, 46, 1},
         {"a key typed during the wipe", {{1, KEY_K, true, true}, {2, KEY_K, false, false}, {9, KEY_SPACE, true, true}}, 10, 1},
         {"a key pressed in the wipe, held on",
          {{2, KEY_K, true, true}, {3, KEY_K, true, true}, {8, KEY_K, true, true}, {9, KEY_K, false, false},

@@ -155,6 +155,7 @@ void load_mission_data(const char *path)
 // a key held from the page before (Enter held on a debriefing) and the
 // repeats the desktop makes of it are no answer to this page.
 static bool held_before[KEY_MAX];
+#define KEY_READS_A_PASS 64 // Allegro's keyboard buffer holds 64 keys
 
 static void note_held_keys()
 {
@@ -187,7 +188,20 @@ int Load_mission(BITMAP *from, BITMAP *to, const char *path)
         draw_briefing(to);
         bool shown = transition; // the whole page was on screen last pass
         show_wiped(from, to, transition);
-        int k = briefing_key_waiting(); // one key a pass
+        // Every key waiting is read in each pass (at most a buffer's worth,
+        // KEY_READS_A_PASS): a key down when the page came fully into view,
+        // and the repeats the desktop queued of it while it was held, are no
+        // answer, however many a slow pass finds waiting; so none is left
+        // to answer once the key is let go.
+        int k = 0;
+        for (int n = 0; n < KEY_READS_A_PASS; n++)
+        {
+            int w = briefing_key_waiting();
+            if (w == 0)
+                break;
+            if (k == 0 && !(w > 0 && w < KEY_MAX && held_before[w]))
+                k = w;
+        }
         // the pad's A answers as a key, its Back as Escape
         pad_read();
         if (k == 0 && pad_pressed(PAD_A))
