@@ -93,13 +93,7 @@ struct Menu : ::testing::Test
     // held, and let go
     void click(int x, int y)
     {
-        mouse_x = x;
-        mouse_y = y;
-        mouse_b = 0;
-        frame();
-        mouse_b = 1;
-        frame();
-        mouse_b = 0;
+        dk_click(x, y, [this] { frame(); });
     }
     void press(int k)
     {

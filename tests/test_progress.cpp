@@ -113,13 +113,7 @@ struct Prog : ::testing::Test
     }
     void click(int x, int y)
     {
-        mouse_x = x;
-        mouse_y = y;
-        mouse_b = 0;
-        frame();
-        mouse_b = 1;
-        frame();
-        mouse_b = 0;
+        dk_click(x, y, [this] { frame(); });
     }
 };
 

@@ -454,13 +454,7 @@ struct Page : UserFile
     // a click: a frame with the left button up, then one with it held
     void click(int x, int y)
     {
-        mouse_x = x;
-        mouse_y = y;
-        mouse_b = 0;
-        frame();
-        mouse_b = 1;
-        frame();
-        mouse_b = 0;
+        dk_click(x, y, [this] { frame(); });
         frame();
     }
     std::string value(int line)

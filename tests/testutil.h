@@ -162,6 +162,19 @@ inline void dk_write_file(const std::string &path, const std::string &text)
     std::fclose(f);
 }
 
+// a click on (x, y) of a page that frame() draws: a frame with the left
+// button up, then one with it held, and the button let go
+template <class Frame> void dk_click(int x, int y, Frame frame)
+{
+    mouse_x = x;
+    mouse_y = y;
+    mouse_b = 0;
+    frame();
+    mouse_b = 1;
+    frame();
+    mouse_b = 0;
+}
+
 // the whole of a file as text; "" when it cannot be read
 inline std::string dk_read_text(const std::string &path)
 {
