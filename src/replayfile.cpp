@@ -26,6 +26,28 @@ static void put32(std::vector<unsigned char> &o, uint32_t v)
         o.push_back((unsigned char)(v >> (8 * i)));
 }
 
+static void put64(std::vector<unsigned char> &o, uint64_t v)
+{
+    for (int i = 0; i < 8; i++)
+        o.push_back((unsigned char)(v >> (8 * i)));
+}
+
+// a price is stored as its exact bits: play must start from the very
+// number the recording started from
+static uint64_t double_bits(double d)
+{
+    uint64_t v;
+    memcpy(&v, &d, sizeof v);
+    return v;
+}
+
+static double bits_double(uint64_t v)
+{
+    double d;
+    memcpy(&d, &v, sizeof d);
+    return d;
+}
+
 static void put16(std::vector<unsigned char> &o, uint16_t v)
 {
     o.push_back((unsigned char)v);
@@ -46,6 +68,8 @@ void replay_encode(const Replay &r, std::vector<unsigned char> &out)
     put32(out, (uint32_t)r.grey_step);
     put32(out, (uint32_t)r.stroke_jitter);
     put32(out, (uint32_t)r.text_jitter);
+    put64(out, double_bits(r.gun_price));
+    put64(out, double_bits(r.bomb_price));
     put32(out, (uint32_t)r.frames.size());
     size_t runs_at = out.size();
     put32(out, 0);
@@ -85,6 +109,14 @@ struct Reader
         if (!get(b, 4))
             return false;
         v = (uint32_t)b[0] | (uint32_t)b[1] << 8 | (uint32_t)b[2] << 16 | (uint32_t)b[3] << 24;
+        return true;
+    }
+    bool u64(uint64_t &v)
+    {
+        uint32_t lo, hi;
+        if (!u32(lo) || !u32(hi))
+            return false;
+        v = (uint64_t)hi << 32 | lo;
         return true;
     }
     bool u16(uint16_t &v)
@@ -137,7 +169,7 @@ int replay_decode(const unsigned char *data, size_t size, Replay &out, std::stri
     Reader rd{data + 4, size - 8};
     uint32_t version;
     rd.u32(version);
-    if (version != REPLAY_VERSION)
+    if (version != REPLAY_VERSION && version != REPLAY_VERSION_NO_PRICES)
         return refuse(why, "made by another version of the game (format version differs)");
     if ((uint32_t)crc32(0L, data, (uInt)(size - 4)) != stored)
         return refuse(why, "damaged (its checksum does not match)");
@@ -150,9 +182,16 @@ int replay_decode(const unsigned char *data, size_t size, Replay &out, std::stri
     if (!rd.get(&r.mission[0], folder_len) || !replay_folder_ok(r.mission))
         return refuse(why, "damaged (mission folder name)");
     uint32_t grey, stroke, text, frames, runs;
+    uint64_t gun = 0, bomb = 0; // version 1: the first mission's prices, 0
     if (!rd.u32(r.map_crc) || !rd.u32(r.seed) || !rd.u32(grey) || !rd.u32(stroke) || !rd.u32(text) ||
-        !rd.u32(frames) || !rd.u32(runs))
+        (version == REPLAY_VERSION && (!rd.u64(gun) || !rd.u64(bomb))) || !rd.u32(frames) || !rd.u32(runs))
         return refuse(why, "damaged (header cut short)");
+    r.gun_price = bits_double(gun);
+    r.bomb_price = bits_double(bomb);
+    // the prices the player can reach (the comparisons refuse a NaN too)
+    if (!(r.gun_price >= 0 && r.gun_price <= REPLAY_GUN_PRICE_MAX) ||
+        !(r.bomb_price >= 0 && r.bomb_price <= REPLAY_BOMB_PRICE_MAX))
+        return refuse(why, "damaged (weapon prices out of range)");
     r.grey_step = (int32_t)grey;
     r.stroke_jitter = (int32_t)stroke;
     r.text_jitter = (int32_t)text;

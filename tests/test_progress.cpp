@@ -555,10 +555,15 @@ TEST_F(Prog, AWonRunIsKeptWithItsBestReplay)
     for (const Run &r : runs)
     {
         load_mission_data(MISSION_PATH);
+        // the prices the player chose in an earlier mission go with the run
+        player.MGUN_PERCENTAGE = 0.01 * r.frames / 5;
+        player.BOMB_PERCENTAGE = 0.2;
         Replay run;
         ASSERT_TRUE(progress_run_begins(run));
         EXPECT_EQ(run.mission, "Maps/quick/");
         EXPECT_EQ(run.map_crc, crc);
+        EXPECT_EQ(run.gun_price, 0.01 * r.frames / 5);
+        EXPECT_EQ(run.bomb_price, 0.2);
         run.frames.assign(r.frames, 0);
         progress_run_ends(run, true);
         EXPECT_STREQ(DEBRIEF_RESULT[0], r.said);

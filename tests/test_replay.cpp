@@ -2,6 +2,7 @@
 // and headless playback that repeats itself exactly.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -35,6 +36,8 @@ Replay sample_replay()
     r.grey_step = 64;
     r.stroke_jitter = 5;
     r.text_jitter = 2;
+    r.gun_price = 0.07;
+    r.bomb_price = 0.15 + 0.01 + 0.01; // a sum of steps, not quite 0.17
     for (int i = 0; i < 300; i++)
         r.frames.push_back(i < 120 ? 1 : i < 200 ? (1 | 1 << KEY_SPACE_BIT) : 1 << KEY_D_BIT);
     r.frames.push_back(1 << REPLAY_ESCAPE_BIT);
@@ -80,8 +83,9 @@ TEST(ReplayFile, ReadsBackWhatWasWrittenAndStoresRunsCompactly)
     Replay r = sample_replay();
     std::vector<unsigned char> image;
     replay_encode(r, image);
-    // header 4+4+2+12+4*7 bytes, four runs of 6 bytes, the CRC
-    EXPECT_EQ(image.size(), 4u + 4 + 2 + r.mission.size() + 4 * 7 + 4 * 6 + 4);
+    // header 4+4+2+12+4*7+8*2 bytes, four runs of 6 bytes, the CRC
+    EXPECT_EQ(image.size(), 4u + 4 + 2 + r.mission.size() + 4 * 7 + 8 * 2 + 4 * 6 + 4);
+    EXPECT_EQ(image[4], 2); // the format's version
     Replay back;
     std::string why;
     ASSERT_EQ(replay_decode(image.data(), image.size(), back, &why), 0) << why;
@@ -90,6 +94,28 @@ TEST(ReplayFile, ReadsBackWhatWasWrittenAndStoresRunsCompactly)
     EXPECT_EQ(back.seed, r.seed);
     EXPECT_EQ(back.grey_step, 64);
     EXPECT_EQ(back.stroke_jitter, 5);
+    EXPECT_EQ(back.text_jitter, 2);
+    EXPECT_EQ(back.gun_price, 0.07); // to the last bit
+    EXPECT_EQ(back.bomb_price, 0.15 + 0.01 + 0.01);
+    EXPECT_EQ(back.frames, r.frames);
+}
+
+// A file of the first version holds no prices: it is read with both 0, as
+// the program's first mission had them.
+TEST(ReplayFile, AFirstVersionFileIsReadWithThePricesOfAFirstMission)
+{
+    Replay r = sample_replay();
+    std::vector<unsigned char> image;
+    replay_encode(r, image);
+    size_t prices_at = 4 + 4 + 2 + r.mission.size() + 4 * 5;
+    image.erase(image.begin() + prices_at, image.begin() + prices_at + 16);
+    put32(image, 4, 1);
+    reseal(image);
+    Replay back;
+    std::string why;
+    ASSERT_EQ(replay_decode(image.data(), image.size(), back, &why), 0) << why;
+    EXPECT_EQ(back.gun_price, 0);
+    EXPECT_EQ(back.bomb_price, 0);
     EXPECT_EQ(back.text_jitter, 2);
     EXPECT_EQ(back.frames, r.frames);
 }
@@ -123,7 +149,8 @@ TEST(ReplayFile, WellSealedButHostileFieldsAreRefused)
     std::vector<unsigned char> good;
     replay_encode(r, good);
     size_t after_folder = 4 + 4 + 2 + r.mission.size();
-    size_t frames_at = after_folder + 4 * 5, runs_at = frames_at + 4, first_run = runs_at + 4;
+    size_t prices_at = after_folder + 4 * 5;
+    size_t frames_at = prices_at + 8 * 2, runs_at = frames_at + 4, first_run = runs_at + 4;
     Replay out;
     std::string why;
 
@@ -169,9 +196,24 @@ TEST(ReplayFile, WellSealedButHostileFieldsAreRefused)
         EXPECT_NE(refused(b, "drawing settings").find("drawing settings"), std::string::npos)
             << bad.field << " " << bad.value;
     }
-    b = good;
-    put32(b, 4, 2);
-    EXPECT_NE(refused(b, "another version").find("version"), std::string::npos);
+    // prices the player cannot choose: below 0, past the dearest, no number
+    const struct { int which; double price; } prices[] = {
+        {0, -0.01}, {0, 0.11}, {1, -1e-300}, {1, 0.36}, {0, std::nan("")}, {1, HUGE_VAL}};
+    for (const auto &bad : prices)
+    {
+        b = good;
+        uint64_t bits;
+        std::memcpy(&bits, &bad.price, 8);
+        put32(b, prices_at + 8 * bad.which, (uint32_t)bits);
+        put32(b, prices_at + 8 * bad.which + 4, (uint32_t)(bits >> 32));
+        EXPECT_NE(refused(b, "prices").find("weapon prices"), std::string::npos) << bad.which << " " << bad.price;
+    }
+    for (uint32_t version : {0u, 3u})
+    {
+        b = good;
+        put32(b, 4, version);
+        EXPECT_NE(refused(b, "another version").find("version"), std::string::npos) << version;
+    }
     for (const char *folder : {"../Maps/Doodle/", "/etc/", "Maps/./Doodle/", "Maps//Doodle/", "Maps/Doodle"})
     {
         Replay h = r;
@@ -263,6 +305,35 @@ TEST_F(ReplayPlay, EachPlayStartsWithNoBlastAndNoKeyHeldFromTheLast)
     for (const Bullet &b : BULLETS)
         shots += b.alive;
     EXPECT_EQ(shots, 1);
+}
+
+// The weapon prices are the player's, kept from one mission to the next:
+// a run recorded after the player chose dearer shots plays back the same
+// in a program that has just started (prices 0).
+TEST_F(ReplayPlay, TheWeaponPricesPlayBeganWithAreRecordedAndGivenBack)
+{
+    Replay r = doodle(7);
+    std::string why;
+    ASSERT_EQ(replay_begin(r, &why), 0) << why;
+    player.MGUN_PERCENTAGE = 0.07; // as an earlier mission left them
+    player.BOMB_PERCENTAGE = 0.3;
+    replay_take_prices(r);
+    for (uint16_t c : r.frames)
+        ASSERT_TRUE(replay_frame(PlayCmd{c}));
+    uint64_t recorded = world_checksum();
+
+    std::vector<unsigned char> image;
+    replay_encode(r, image);
+    Replay back;
+    ASSERT_EQ(replay_decode(image.data(), image.size(), back, &why), 0) << why;
+    dk_reset_world(); // a program just started: prices 0
+    ASSERT_EQ(player.MGUN_PERCENTAGE, 0);
+    EXPECT_EQ(sums(back).size(), r.frames.size() / 100);
+    EXPECT_EQ(world_checksum(), recorded);
+    // and the prices matter: at the first mission's, play goes otherwise
+    back.gun_price = back.bomb_price = 0;
+    sums(back);
+    EXPECT_NE(world_checksum(), recorded);
 }
 
 TEST_F(ReplayPlay, AnotherSeedPlaysAnotherGame)

@@ -88,6 +88,9 @@ inline void dk_reset_world()
     drelk_text_error = 1;
     drelk_grafitti = 0;
     world_start(WORLD, WORLD_MAP | WORLD_PLAY);
+    // the weapon prices outlive a play (the player's choice): 0 as the
+    // program starts
+    player.MGUN_PERCENTAGE = player.BOMB_PERCENTAGE = 0;
     kill_all_GNMEs(); // as a mission load does
     clear_to_color(BACKBUFFER, dk_white());
     clear_to_color(BACKBUFFER2, dk_white());

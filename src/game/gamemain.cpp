@@ -317,6 +317,7 @@ static int record_mission(const std::string &file, const std::string &given,
     }
     r.seed = (uint32_t)sys_calendar_seconds() ^ ((uint32_t)sys_clock_ms() << 16);
     play_start(r.seed);
+    replay_take_prices(r);
     play_loop(&r.frames);
     ReplayOutcome o = replay_outcome();
     int status = 0;

@@ -484,6 +484,7 @@ bool progress_run_begins(Replay &run)
     run = Replay();
     run.seed = (uint32_t)sys_calendar_seconds() ^ ((uint32_t)sys_clock_ms() << 16);
     play_start(run.seed);
+    replay_take_prices(run);
     for (char *line : DEBRIEF_RESULT)
         line[0] = 0;
     if (!MISSION_NAME[0] || !progress_name_ok(MISSION_NAME))

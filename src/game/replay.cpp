@@ -28,6 +28,12 @@ void play_start(uint32_t seed)
     srand(seed);
 }
 
+void replay_take_prices(Replay &r)
+{
+    r.gun_price = player.MGUN_PERCENTAGE;
+    r.bomb_price = player.BOMB_PERCENTAGE;
+}
+
 uint64_t world_checksum()
 {
     return world_sum(WORLD, WORLD_MAP | WORLD_PLAY);
@@ -66,6 +72,8 @@ int replay_begin(const Replay &r, std::string *why)
     IN_CAMPAIGN = false;
     load_mission_data(MISSION_PATH); // no briefing: play at once
     play_start(r.seed);
+    player.MGUN_PERCENTAGE = r.gun_price;
+    player.BOMB_PERCENTAGE = r.bomb_price;
     return 0;
 }
 

@@ -16,13 +16,18 @@
 // random generator seeded.
 void play_start(uint32_t seed);
 
+// Notes in r the weapon prices the player's aircraft starts play with:
+// they are the player's choice, kept from mission to mission, so a
+// recording carries them (replay_begin gives them back).
+void replay_take_prices(Replay &r);
+
 // a checksum of the world as play leaves it after a frame: every per-map
 // and per-play part of the world state (world.h), the random generator
 // included
 uint64_t world_checksum();
 
 // Headless: the mission of r loaded (briefing skipped) and play started
-// as it was recorded, from the folder its name leads to as the lists look
+// as it was recorded, at its weapon prices, from the folder its name leads to as the lists look
 // it up (content_folder: the user's folder first, then the data folder).
 // -1 with the reason when the map differs from the one recorded or cannot
 // be read.
