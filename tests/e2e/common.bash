@@ -19,6 +19,9 @@ SOURCE_DIR=$(cd "$2" && pwd)
 # (another checkout's tests, a tidy-up of /tmp) has any business there
 WORK=$(mktemp -d "$BUILD_DIR/e2e-work.XXXXXX")
 SHOT_PY="$SOURCE_DIR/tests/e2e/shot.py"
+# a window's picture as grey bytes, as ImageMagick's import writes them
+# (tests/e2e/wingrab.cpp), in a small part of import's time
+WINGRAB="$BUILD_DIR/wingrab"
 # the user's own folders are the scratch folder's: a test never reads the
 # settings or missions of whoever runs it, nor leaves progress in their home
 export XDG_CONFIG_HOME="$WORK/xdg-config" XDG_DATA_HOME="$WORK/xdg-data"
@@ -193,7 +196,7 @@ find_window() {
 # 1024 x 768 (a window that is not on the screen yet gives none)
 shoot() {
     rm -f "$2"
-    import -display "$DISPLAY" -window "$1" -colorspace Gray -depth 8 "gray:$2" 2>/dev/null || return 1
+    "$WINGRAB" "$1" "$2" >/dev/null 2>&1 || return 1
     [ "$(stat -c %s "$2" 2>/dev/null)" = $((1024 * 768)) ]
 }
 
@@ -444,7 +447,7 @@ shoot_scaled() {
         return
     fi
     rm -f "$WORK/full.gray" "$2"
-    import -display "$DISPLAY" -window "$1" -colorspace Gray -depth 8 "gray:$WORK/full.gray" 2>/dev/null || return 1
+    "$WINGRAB" "$1" "$WORK/full.gray" >/dev/null 2>&1 || return 1
     [ "$(stat -c %s "$WORK/full.gray")" = $((w * h)) ] || return 1
     PAGE_BOX=$(python3 "$SHOT_PY" fullpage "$WORK/full.gray" "$w" "$h" "$2")
     read -r PAGE_X PAGE_Y PAGE_W PAGE_H <<<"$PAGE_BOX"
