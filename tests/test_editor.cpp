@@ -65,23 +65,17 @@ void empty_palette()
 // the editor's world as its start-up leaves it, in a scratch folder
 struct Editor : ::testing::Test
 {
-    fs::path old_dir, dir;
+    DkScratch scratch;
 
     void SetUp() override
     {
         dk_test_allegro();
-        old_dir = fs::current_path();
-        char tmpl[] = "/tmp/dkeditXXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        fs::current_path(dir);
+        ASSERT_EQ(scratch.enter("dkedit"), "");
         reset();
     }
     void TearDown() override
     {
-        fs::current_path(old_dir);
-        std::error_code ec;
-        fs::remove_all(dir, ec);
+        scratch.leave();
         reset();
     }
 
@@ -228,7 +222,7 @@ TEST_F(Editor, ShippedTypesAllLoad)
 {
     fs::current_path(DK_SOURCE_DIR "/data");
     load_all_gnmes();
-    fs::current_path(dir);
+    fs::current_path(scratch.dir);
     EXPECT_EQ(ENNB, 7);
     std::set<std::string> names;
     for (int i = 0; i < ENNB; i++)

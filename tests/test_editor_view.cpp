@@ -30,16 +30,12 @@ namespace {
 // the view at its start, nothing held
 struct EditorView : ::testing::Test
 {
-    fs::path old_dir, dir;
+    DkScratch scratch;
 
     void SetUp() override
     {
         dk_test_allegro();
-        old_dir = fs::current_path();
-        char tmpl[] = "/tmp/dkviewXXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        fs::current_path(dir);
+        ASSERT_EQ(scratch.enter("dkview"), "");
         editor_quiet_input();
         mouse_z = 0;
         gfx_driver = nullptr;
@@ -74,9 +70,7 @@ struct EditorView : ::testing::Test
         mouse_z = 0;
         view_reset();
         keys_settling = false;
-        fs::current_path(old_dir);
-        std::error_code ec;
-        fs::remove_all(dir, ec);
+        scratch.leave();
     }
 
     bool frame()

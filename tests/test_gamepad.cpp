@@ -201,15 +201,7 @@ struct PadPlay : Pad
         before = fs::current_path();
         fs::current_path(DK_SOURCE_DIR "/data");
         Replay r;
-        r.mission = "Maps/Doodle/";
-        r.seed = 3;
-        r.grey_step = 64;
-        r.stroke_jitter = 5;
-        r.text_jitter = 2;
-        ASSERT_EQ(file_crc32(r.mission + "map.zkm", &r.map_crc, nullptr), 0);
-        std::string why;
-        ASSERT_EQ(replay_begin(r, &why), 0) << why;
-        play_begin();
+        ASSERT_EQ(dk_begin_doodle(3, r), "");
     }
     void TearDown() override
     {

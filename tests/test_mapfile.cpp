@@ -176,22 +176,16 @@ void put_tevent(int slot, double x, double y, const char *text)
 
 struct MapFile : ::testing::Test
 {
-    fs::path old_dir, dir;
+    DkScratch scratch;
     void SetUp() override
     {
         dk_test_allegro();
-        old_dir = fs::current_path();
-        char tmpl[] = "/tmp/dkmapXXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        fs::current_path(dir);
+        ASSERT_EQ(scratch.enter("dkmap"), "");
         reset_world();
     }
     void TearDown() override
     {
-        fs::current_path(old_dir);
-        std::error_code ec;
-        fs::remove_all(dir, ec);
+        scratch.leave();
         reset_world();
     }
 

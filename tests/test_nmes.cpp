@@ -78,20 +78,16 @@ void clear_shells()
 class GnmeFiles : public ::testing::Test
 {
 protected:
-    std::filesystem::path old_dir, dir;
+    DkScratch scratch;
 
     void SetUp() override
     {
         reset_world();
-        old_dir = std::filesystem::current_path();
-        char name[] = "/tmp/dk_gnme_XXXXXX";
-        dir = mkdtemp(name);
-        std::filesystem::current_path(dir);
+        ASSERT_EQ(scratch.enter("dk_gnme_"), "");
     }
     void TearDown() override
     {
-        std::filesystem::current_path(old_dir);
-        std::filesystem::remove_all(dir);
+        scratch.leave();
         reset_world();
     }
 };

@@ -44,17 +44,7 @@ struct Pause : ::testing::Test
         screen_clock = fake_clock;
         screen_focus_hook = fake_focus;
         screen_focus_forget();
-        Replay r;
-        r.mission = "Maps/Doodle/";
-        r.seed = 7;
-        r.grey_step = 64;
-        r.stroke_jitter = 5;
-        r.text_jitter = 2;
-        ASSERT_EQ(file_crc32(r.mission + "map.zkm", &r.map_crc, nullptr), 0);
-        std::string why;
-        ASSERT_EQ(replay_begin(r, &why), 0) << why;
-        start = r;
-        play_begin();
+        ASSERT_EQ(dk_begin_doodle(7, start), "");
     }
     void TearDown() override
     {

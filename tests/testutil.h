@@ -22,6 +22,8 @@
 #include "game/bullets.h"
 #include "game/explosions.h"
 #include "game/gamemain.h"
+#include "game/pause.h"
+#include "game/replay.h"
 #include "keypress.h"
 #include "maps/cavedata.h"
 #include "nmes.h"
@@ -94,6 +96,52 @@ inline void dk_reset_world()
     kill_all_GNMEs(); // as a mission load does
     clear_to_color(BACKBUFFER, dk_white());
     clear_to_color(BACKBUFFER2, dk_white());
+}
+
+// A scratch folder of a test's own under /tmp: made and made the working
+// folder by enter, left and removed with all in it by leave.
+struct DkScratch
+{
+    std::filesystem::path before, dir;
+    // "" or why it could not be made
+    std::string enter(const char *prefix)
+    {
+        before = std::filesystem::current_path();
+        std::string tmpl = std::string("/tmp/") + prefix + "XXXXXX";
+        if (!mkdtemp(&tmpl[0]))
+            return std::string("mkdtemp: ") + strerror(errno);
+        dir = tmpl;
+        std::filesystem::current_path(dir);
+        return "";
+    }
+    void leave()
+    {
+        if (dir.empty())
+            return;
+        std::error_code ec;
+        std::filesystem::current_path(before, ec);
+        std::filesystem::remove_all(dir, ec);
+        dir.clear();
+    }
+};
+
+// Play of the shipped Doodle mission begun as a recording begins it (the
+// working folder is the source's data folder): r is the recording's start,
+// with the map's CRC, the seed and the shipped drawing settings; the
+// mission is loaded and play begun.  "" or why it could not begin.
+inline std::string dk_begin_doodle(uint32_t seed, Replay &r)
+{
+    r = Replay();
+    r.mission = "Maps/Doodle/";
+    r.seed = seed;
+    r.grey_step = 64;
+    r.stroke_jitter = 5;
+    r.text_jitter = 2;
+    std::string why;
+    if (file_crc32(r.mission + "map.zkm", &r.map_crc, &why) != 0 || replay_begin(r, &why) != 0)
+        return why.empty() ? "cannot begin" : why;
+    play_begin();
+    return "";
 }
 
 // every byte of every global of the world table but those named: what a
