@@ -18,7 +18,8 @@ PKGS="allegro zlib"
 FLAGS="-std=c++17 -g -O1 -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=undefined"
 $CXX $FLAGS -fsanitize=fuzzer -I"$ROOT/src" $(pkg-config --cflags $PKGS) \
     "$ROOT/tests/fuzz/fuzz_replay.cpp" "$ROOT/src/replayfile.cpp" "$ROOT/src/platform/dkfile.cpp" \
-    $(pkg-config --libs $PKGS) -o "$WORK/fuzz_replay"
+    "$ROOT/src/platform/sys.cpp" "$ROOT/src/platform/sysproc.cpp" \
+    $(pkg-config --libs $PKGS) -lpthread -o "$WORK/fuzz_replay"
 python3 "$ROOT/tests/fuzz/make_replay_seeds.py" "$WORK/seeds"
 exec "$WORK/fuzz_replay" -max_total_time="$SECS" -print_final_stats=1 \
     -artifact_prefix="$WORK/artifacts/" -rss_limit_mb=2048 "$@" "$WORK/corpus" "$WORK/seeds"

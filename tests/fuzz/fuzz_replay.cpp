@@ -1,7 +1,8 @@
 // fuzz_replay.cpp -- libFuzzer target for the replay reader.  Whatever the
 // input, the reader either refuses it with a reason and leaves the replay
 // it was given alone, or takes it; a replay it takes writes back to the
-// very same bytes (the file has one way of saying each replay).  Each input
+// very same bytes (the file has one way of saying each replay), and a file
+// of the first version to a current one that reads back the same.  Each input
 // is tried as it is and once more sealed with its own CRC-32, so that the
 // fuzzer reaches past the checksum into the fields.
 #include <cstddef>
@@ -28,8 +29,24 @@ static void try_one(const uint8_t *data, size_t size)
     }
     if (!replay_folder_ok(r.mission) || r.frames.size() > REPLAY_MAX_FRAMES)
         abort();
+    if (r.gun_price < 0 || r.gun_price > REPLAY_GUN_PRICE_MAX || r.bomb_price < 0 ||
+        r.bomb_price > REPLAY_BOMB_PRICE_MAX)
+        abort();
     std::vector<unsigned char> again;
     replay_encode(r, again);
+    if (data[4] == REPLAY_VERSION_NO_PRICES)
+    {
+        // a file of the first version is written back in the current one:
+        // the same replay, at the prices of a program's first mission
+        Replay back;
+        std::vector<unsigned char> third;
+        if (r.gun_price != 0 || r.bomb_price != 0 || replay_decode(again.data(), again.size(), back, &why) != 0)
+            abort();
+        replay_encode(back, third);
+        if (third != again)
+            abort();
+        return;
+    }
     if (again.size() != size || memcmp(again.data(), data, size) != 0)
         abort();
 }
