@@ -8,6 +8,7 @@
 
 #include "maps/cavedata.h"
 #include "platform/dkfile.h"
+#include "wiredata/wiredata.h"
 
 static const unsigned char MAGIC[4] = {'D', 'K', 'R', 'P'};
 #define RUN_BYTES 6
@@ -189,8 +190,8 @@ int replay_decode(const unsigned char *data, size_t size, Replay &out, std::stri
     r.gun_price = bits_double(gun);
     r.bomb_price = bits_double(bomb);
     // the prices the player can reach (the comparisons refuse a NaN too)
-    if (!(r.gun_price >= 0 && r.gun_price <= REPLAY_GUN_PRICE_MAX) ||
-        !(r.bomb_price >= 0 && r.bomb_price <= REPLAY_BOMB_PRICE_MAX))
+    if (!(r.gun_price >= 0 && r.gun_price <= MGUN_SHARE_MAX) ||
+        !(r.bomb_price >= 0 && r.bomb_price <= BOMB_SHARE_MAX))
         return refuse(why, "damaged (weapon prices out of range)");
     r.grey_step = (int32_t)grey;
     r.stroke_jitter = (int32_t)stroke;

@@ -39,9 +39,6 @@
 #define REPLAY_ESCAPE_BIT CMD_LEAVE    // bit of Escape in a frame's command
 #define REPLAY_MAX_FRAMES (1 << 24)
 #define REPLAY_MAX_FOLDER 512
-// the dearest prices the player can choose (the aircraft's controls)
-#define REPLAY_GUN_PRICE_MAX 0.1
-#define REPLAY_BOMB_PRICE_MAX 0.35
 #define REPLAY_FILE_MAX (64 * 1024 * 1024)
 
 struct Replay

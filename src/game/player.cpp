@@ -17,12 +17,7 @@
 
 char sbuffer[256];
 
-// the weapon prices the player may choose, as shares of the full store
-#define MGUN_SHARE_MIN 0.01
-#define MGUN_SHARE_MAX 0.1
-#define BOMB_SHARE_MIN 0.15
-#define BOMB_SHARE_MAX 0.35
-#define SHARE_STEP 0.01
+#define SHARE_STEP 0.01 // a press of a price key
 
 PlayCmd player_last_cmd;
 

@@ -27,8 +27,9 @@ void replay_take_prices(Replay &r);
 uint64_t world_checksum();
 
 // Headless: the mission of r loaded (briefing skipped) and play started
-// as it was recorded, at its weapon prices, from the folder its name leads to as the lists look
-// it up (content_folder: the user's folder first, then the data folder).
+// as it was recorded, at its weapon prices, from the folder its name
+// leads to as the lists look it up (content_folder: the user's folder
+// first, then the data folder).
 // -1 with the reason when the map differs from the one recorded or cannot
 // be read.
 int replay_begin(const Replay &r, std::string *why);

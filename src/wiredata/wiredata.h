@@ -55,6 +55,14 @@ struct Ship
     double BOMB_PERCENTAGE_MAX;
 };
 
+// the weapon prices the player may choose (MGUN_PERCENTAGE and
+// BOMB_PERCENTAGE), as shares of the full store; both are 0 until the end
+// of the program's first frame of play brings them into these ranges
+#define MGUN_SHARE_MIN 0.01
+#define MGUN_SHARE_MAX 0.1
+#define BOMB_SHARE_MIN 0.15
+#define BOMB_SHARE_MAX 0.35
+
 // the player's aircraft
 extern Ship player;
 

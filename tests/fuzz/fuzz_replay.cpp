@@ -15,6 +15,7 @@
 #include <zlib.h>
 
 #include "replayfile.h"
+#include "wiredata/wiredata.h"
 
 static void try_one(const uint8_t *data, size_t size)
 {
@@ -29,8 +30,8 @@ static void try_one(const uint8_t *data, size_t size)
     }
     if (!replay_folder_ok(r.mission) || r.frames.size() > REPLAY_MAX_FRAMES)
         abort();
-    if (r.gun_price < 0 || r.gun_price > REPLAY_GUN_PRICE_MAX || r.bomb_price < 0 ||
-        r.bomb_price > REPLAY_BOMB_PRICE_MAX)
+    if (r.gun_price < 0 || r.gun_price > MGUN_SHARE_MAX || r.bomb_price < 0 ||
+        r.bomb_price > BOMB_SHARE_MAX)
         abort();
     std::vector<unsigned char> again;
     replay_encode(r, again);
