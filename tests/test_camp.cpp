@@ -27,18 +27,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// a fresh key waits in the buffer at every pass
-int key_at_once()
-{
-    return KEY_K;
-}
-
-// the page wipe completes in the first pass
-void wipe_at_once()
-{
-    clear_line_X = 0;
-}
-
 // A scripted keyboard: at pass p, each step of that pass puts key k down or
 // up, and may put it into the buffer (a press, or the desktop's repeat of a
 // held key).  The briefing reads the whole buffer in each pass.
@@ -75,22 +63,14 @@ int scripted_key()
 struct Camp : ::testing::Test
 {
     BITMAP *ref = nullptr;
-    fs::path before;
-    int (*game_keys)(void) = nullptr;
+    DkOwnFolder own;
+    DkQuickPages quick;
     void SetUp() override
     {
         dk_reset_world();
-        game_keys = briefing_key_waiting;
-        briefing_key_waiting = key_at_once;
-        page_pass_hook = wipe_at_once;
-        clear_step = 5;
+        quick.take();
         ref = create_bitmap(SCREEN_W_PX, SCREEN_H_PX);
-        // each test in a folder of its own: the scans read the working folder
-        before = fs::current_path();
-        std::string dir = std::string("camp_") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        fs::current_path(dir);
+        own.enter(std::string("camp_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         IN_CAMPAIGN = false;
         MISSION_PATH[0] = CAMPAIGN_PATH[0] = 0;
         CAMPAIGN_CMAP = CAMPAIGN_MAPNB = 0;
@@ -103,9 +83,8 @@ struct Camp : ::testing::Test
     }
     void TearDown() override
     {
-        fs::current_path(before);
-        briefing_key_waiting = game_keys;
-        page_pass_hook = nullptr;
+        own.leave();
+        quick.give_back();
         destroy_bitmap(ref);
         for (int k = 0; k < KEY_MAX; k++)
             key[k] = 0;
@@ -448,7 +427,7 @@ TEST_F(Camp, CampaignLeftAtABriefingKeepsItsPlace)
     EXPECT_FALSE(IN_CAMPAIGN);
     EXPECT_STREQ(CAMPAIGN_KEPT, "Campaigns/c/");
 
-    briefing_key_waiting = key_at_once;
+    briefing_key_waiting = dk_key_k;
     snprintf(CAMPAIGN_PATH, sizeof CAMPAIGN_PATH, "Campaigns/c/");
     ASSERT_EQ(Load_campaign(), 1);
     EXPECT_TRUE(IN_CAMPAIGN);
@@ -461,7 +440,7 @@ TEST_F(Camp, CampaignLeftAtABriefingKeepsItsPlace)
     briefing_key_waiting = escape_at_once;
     EXPECT_EQ(play_mission(BACKBUFFER, BACKBUFFER2), 0);
     EXPECT_STREQ(CAMPAIGN_KEPT, "Campaigns/c/");
-    briefing_key_waiting = key_at_once;
+    briefing_key_waiting = dk_key_k;
     dk_write_file("Campaigns/d/campaign.info", "1\n");
     mission("Campaigns/d/0/", "other\n", "");
     snprintf(CAMPAIGN_PATH, sizeof CAMPAIGN_PATH, "Campaigns/d/");

@@ -245,36 +245,15 @@ TEST_F(PadPlay, ThePadPlaysAndRecordsAsTheKeysStartPausesBackEnds)
 /*
  * THE MENU AND THE BRIEFING
  */
-int no_key()
-{
-    return 0;
-}
-
-int any_key()
-{
-    return KEY_K;
-}
-
-void wipe_at_once()
-{
-    clear_line_X = 0;
-}
-
 struct PadMenu : Pad
 {
-    fs::path before;
-    int (*game_keys)(void) = nullptr;
+    DkOwnFolder own;
+    DkQuickPages quick;
     void SetUp() override
     {
         Pad::SetUp();
-        game_keys = briefing_key_waiting;
-        briefing_key_waiting = no_key;
-        page_pass_hook = wipe_at_once;
-        before = fs::current_path();
-        std::string dir = std::string("pad_") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        fs::current_path(dir);
+        quick.take(dk_no_key);
+        own.enter(std::string("pad_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         mouse_x = mouse_y = 0;
         IN_CAMPAIGN = false;
         MAX_URL = 0;
@@ -286,9 +265,8 @@ struct PadMenu : Pad
     void TearDown() override
     {
         sys_close_requested = 0;
-        fs::current_path(before);
-        briefing_key_waiting = game_keys;
-        page_pass_hook = nullptr;
+        own.leave();
+        quick.give_back();
         Pad::TearDown();
     }
     void frame()
@@ -377,7 +355,7 @@ TEST_F(PadMenu, AListScrollsPastItsLastRowAndAStartsTheEntry)
     push(0, 127); // no row below: the list scrolls, the highlight stays
     EXPECT_EQ(MENU_PAGE, 2);
     EXPECT_EQ(MENU_FOCUS, 4);
-    briefing_key_waiting = any_key; // the briefing of the entry is answered
+    briefing_key_waiting = dk_key_k; // the briefing of the entry is answered
     press_a();
     EXPECT_EQ(MENUMODE, MENU_PLAY);
     EXPECT_STREQ(MISSION_PATH, "Maps/map6/");

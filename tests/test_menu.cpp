@@ -27,44 +27,25 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// a fresh key waits in the buffer at every pass of a briefing
-int key_at_once()
-{
-    return KEY_K;
-}
-
 int escape_at_once()
 {
     return KEY_ESC;
 }
 
-// the page wipe completes in the first pass
-void wipe_at_once()
-{
-    clear_line_X = 0;
-}
-
 struct Menu : ::testing::Test
 {
-    fs::path before;
-    int (*game_keys)(void) = nullptr;
+    DkOwnFolder own;
+    DkQuickPages quick;
     long (*game_clock)(void) = nullptr;
     void SetUp() override
     {
         dk_reset_world();
         game_clock = title_clock;
-        game_keys = briefing_key_waiting;
-        briefing_key_waiting = key_at_once;
-        page_pass_hook = wipe_at_once;
-        clear_step = 5;
+        quick.take();
         CAMPAIGN_KEPT[0] = 0;
         std::memset(MAPS_MINE, 0, sizeof MAPS_MINE);
         std::memset(CAMPAIGNS_MINE, 0, sizeof CAMPAIGNS_MINE);
-        before = fs::current_path();
-        std::string dir = std::string("menu_") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        fs::current_path(dir);
+        own.enter(std::string("menu_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         mouse_x = mouse_y = 0;
         MENUMODE = MENU_MAIN;
         MENU_PAGE = 0;
@@ -76,9 +57,8 @@ struct Menu : ::testing::Test
     }
     void TearDown() override
     {
-        fs::current_path(before);
-        briefing_key_waiting = game_keys;
-        page_pass_hook = nullptr;
+        own.leave();
+        quick.give_back();
         title_clock = game_clock;
         for (int k = 0; k < KEY_MAX; k++)
             key[k] = 0;
@@ -414,7 +394,7 @@ TEST_F(Menu, EscapeOnABriefingGoesBackToTheMenu)
     EXPECT_EQ(MENUMODE, MENU_MAIN);
     EXPECT_EQ(LEVEL_ENDING, 24000); // the default map behind the menu again
 
-    briefing_key_waiting = key_at_once;
+    briefing_key_waiting = dk_key_k;
     click(204, 307);
     click(512, 300); // "c": mission 0
     ASSERT_EQ(MENUMODE, MENU_PLAY);
@@ -426,7 +406,7 @@ TEST_F(Menu, EscapeOnABriefingGoesBackToTheMenu)
     EXPECT_EQ(MENUMODE, MENU_MAIN);
     EXPECT_FALSE(IN_CAMPAIGN);
     // chosen again: mission 1's briefing, not mission 0's
-    briefing_key_waiting = key_at_once;
+    briefing_key_waiting = dk_key_k;
     click(204, 307);
     click(512, 300);
     EXPECT_EQ(MENUMODE, MENU_PLAY);

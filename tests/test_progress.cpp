@@ -34,30 +34,16 @@ std::string slurp(const std::string &path)
     return s.str();
 }
 
-int key_at_once()
-{
-    return KEY_K;
-}
-
-void wipe_at_once()
-{
-    clear_line_X = 0;
-}
-
 struct Prog : ::testing::Test
 {
-    fs::path before;
+    DkOwnFolder own;
+    DkQuickPages quick;
     std::string user;
     std::unique_ptr<DkEnv> xdg;
-    int (*game_keys)(void) = nullptr;
     void SetUp() override
     {
         dk_reset_world();
-        before = fs::current_path();
-        std::string dir = std::string("progress_") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        fs::current_path(dir);
+        own.enter(std::string("progress_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         user = fs::absolute("user").string();
         xdg = std::make_unique<DkEnv>("XDG_DATA_HOME", user.c_str());
         PROGRESS = Progress();
@@ -70,20 +56,16 @@ struct Prog : ::testing::Test
         MISSION_NAME[0] = CAMPAIGN_NAME[0] = 0;
         CAMPAIGN_KEPT[0] = 0;
         IN_CAMPAIGN = false;
-        game_keys = briefing_key_waiting;
-        briefing_key_waiting = key_at_once;
-        page_pass_hook = wipe_at_once;
-        clear_step = 5;
+        quick.take();
         MENUMODE = MENU_MAIN;
         MENU_PAGE = 0;
         mouse_x = mouse_y = 0;
     }
     void TearDown() override
     {
-        fs::current_path(before);
+        own.leave();
         xdg.reset();
-        briefing_key_waiting = game_keys;
-        page_pass_hook = nullptr;
+        quick.give_back();
         PROGRESS = Progress();
         PROGRESS_KEPT_BACK = false;
         dk_release_input();
@@ -431,7 +413,7 @@ TEST_F(Prog, ACampaignLeftAtABriefingKeepsItsMissionsName)
     EXPECT_EQ(MENUMODE, MENU_MAIN);
     EXPECT_STREQ(MISSION_NAME, "");
     EXPECT_STREQ(CAMPAIGN_KEPT, "Campaigns/Sk/");
-    briefing_key_waiting = key_at_once;
+    briefing_key_waiting = dk_key_k;
     MENUMODE = MENU_CAMPAIGNS;
     click(x, 300);
     EXPECT_EQ(MENUMODE, MENU_PLAY);

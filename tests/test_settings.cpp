@@ -322,17 +322,13 @@ TEST_F(ConfigFile, AShortFileIsCompletedAndACountOfMissingStationsCorrected)
 // the user's file, below a scratch folder of the test's own
 struct UserFile : ConfigFile
 {
-    fs::path before;
+    DkOwnFolder own;
     std::unique_ptr<DkEnv> home;
     std::string mine;
     void SetUp() override
     {
         ConfigFile::SetUp();
-        before = fs::current_path();
-        std::string dir = std::string("settings_") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        fs::current_path(dir);
+        own.enter(std::string("settings_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         dk_write_file("config.ini", SHIPPED); // the shipped file, in the data folder
         home = std::make_unique<DkEnv>("XDG_CONFIG_HOME", (fs::current_path() / "config").c_str());
         mine = (fs::current_path() / "config/davovaz/config.ini").string();
@@ -340,7 +336,7 @@ struct UserFile : ConfigFile
     void TearDown() override
     {
         home.reset();
-        fs::current_path(before);
+        own.leave();
         ConfigFile::TearDown();
     }
 };

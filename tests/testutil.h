@@ -21,6 +21,7 @@
 #include "game/player.h"
 #include "game/bullets.h"
 #include "game/explosions.h"
+#include "game/camp.h"
 #include "game/gamemain.h"
 #include "game/pause.h"
 #include "game/replay.h"
@@ -122,6 +123,50 @@ struct DkScratch
         std::filesystem::current_path(before, ec);
         std::filesystem::remove_all(dir, ec);
         dir.clear();
+    }
+};
+
+// A folder of a test's own inside the working folder, emptied and made
+// the working folder by enter (the scans of the menu read the working
+// folder); leave goes back and keeps it, to be looked at.
+struct DkOwnFolder
+{
+    std::filesystem::path before;
+    void enter(const std::string &name)
+    {
+        before = std::filesystem::current_path();
+        std::filesystem::remove_all(name);
+        std::filesystem::create_directories(name);
+        std::filesystem::current_path(name);
+    }
+    void leave()
+    {
+        if (!before.empty())
+            std::filesystem::current_path(before);
+        before.clear();
+    }
+};
+
+// The pages' waits taken away: a briefing's key comes at once (K, unless
+// the test gives another source, such as none) and a page wipes in at
+// once, in steps of 5.  take in SetUp, give_back in TearDown.
+inline int dk_key_k() { return KEY_K; }
+inline int dk_no_key() { return 0; }
+inline void dk_wipe_at_once() { clear_line_X = 0; }
+struct DkQuickPages
+{
+    int (*game_keys)(void) = nullptr;
+    void take(int (*keys)(void) = dk_key_k)
+    {
+        game_keys = briefing_key_waiting;
+        briefing_key_waiting = keys;
+        page_pass_hook = dk_wipe_at_once;
+        clear_step = 5;
+    }
+    void give_back()
+    {
+        briefing_key_waiting = game_keys;
+        page_pass_hook = nullptr;
     }
 };
 
