@@ -14,6 +14,7 @@
 
 #include "drawing/camera.h"
 #include "game/camp.h"
+#include "game/gamepad.h"
 #include "game/GameMenu.h"
 #include "keypress.h"
 #include "maps/cavedata.h"
@@ -654,6 +655,50 @@ TEST_F(Menu, AnyKeyOrClickSkipsTheTitles)
         EXPECT_FALSE(RADIO_MUTED);
         mouse_b = 0;
     }
+    destroy_bitmap(logo_page);
+    destroy_bitmap(title_page);
+}
+
+// A pad's button, pressed while the logo stands, skips the titles too (the
+// pad is picked up as the titles begin; here it comes at the third pass).
+int pad_button = -1;
+void pad_title_pass()
+{
+    title_pass();
+    if (title_passes == 3 && !INTRO_PLAYED)
+    {
+        num_joysticks = 1;
+        std::memset(&joy[0], 0, sizeof joy[0]);
+        joy[0].num_buttons = 8;
+        joy[0].button[pad_button].b = 1;
+    }
+}
+
+TEST_F(Menu, APadsButtonSkipsTheTitles)
+{
+    make_title_pages();
+    title_clock = title_passes_as_seconds;
+    page_pass_hook = pad_title_pass;
+    for (int b : {PAD_A, PAD_B, PAD_START, PAD_BACK})
+    {
+        SCOPED_TRACE("button " + std::to_string(b));
+        pad_button = b;
+        num_joysticks = 0;
+        for (int k = 0; k < KEY_MAX; k++)
+            key[k] = 0;
+        title_passes = logo_seen = title_seen = 0;
+        INTRO_PLAYED = false;
+        Main_Intro(0);
+        // three passes of the logo (each seen at the pass after it), then
+        // the menu's
+        EXPECT_EQ(logo_seen, 3);
+        EXPECT_EQ(title_seen, 0);
+        EXPECT_EQ(title_passes, 4);
+        EXPECT_EQ(MENUMODE, MENU_MAIN);
+        joy[0].button[b].b = 0;
+    }
+    num_joysticks = 0;
+    pad_read();
     destroy_bitmap(logo_page);
     destroy_bitmap(title_page);
 }

@@ -428,16 +428,19 @@ static void clear_both_pages()
     clear_to_color(BACKBUFFER2, makecol(255, 255, 255));
 }
 
-// A key or a mouse button skips the titles; the modifiers alone do not
-// (Alt begins Alt+Enter, whose Enter the screen's switch takes), nor do
-// the keys the switch takes.  The key that skipped is no press on the menu
-// that follows, nor the mouse button a click on it (its buttons wait for
-// it to be let go, menu_goto).
+// A key, a mouse button or a pad's button skips the titles; the modifiers
+// alone do not (Alt begins Alt+Enter, whose Enter the screen's switch
+// takes), nor do the keys the switch takes.  The key that skipped is no
+// press on the menu that follows, nor the mouse button a click on it (its
+// buttons wait for it to be let go, menu_goto), nor the pad's button (the
+// titles read the pad in each pass, and the menu takes a press of a button
+// only when it was up at the read before).
 static bool title_skipped()
 {
     if (INTRO_PLAYED || sys_close_requested)
         return true;
-    bool skip = mouse_b != 0;
+    pad_read();
+    bool skip = mouse_b != 0 || pad_any_held();
     for (int k = 1; k < KEY_MODIFIERS; k++)
         skip |= key[k] != 0;
     if (!skip)

@@ -164,6 +164,11 @@ int pad_moved_y()
     return now_read.dy != before_read.dy ? now_read.dy : 0;
 }
 
+bool pad_any_held()
+{
+    return now_read.buttons != 0;
+}
+
 bool pad_pressed(int button)
 {
     if (button < 0 || button >= 32)

@@ -85,5 +85,7 @@ int pad_moved_y();
 
 // a button pressed at the last read (down now, up at the read before)
 bool pad_pressed(int button);
+// whether any button was held at the last read
+bool pad_any_held();
 
 #endif
