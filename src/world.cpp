@@ -10,6 +10,7 @@
 #include "keypress.h"
 #include "maps/cavedata.h"
 #include "nmes.h"
+#include "platform/dkfile.h"
 #include "platform/sys.h"
 #include "platform/sysclock.h"
 #include "platform/sysrand.h"

@@ -50,6 +50,8 @@ CORE_PART(PROGRAM, keysw, 0, 0)
 // the data folder found, and whether an install put it there
 CORE_PART(PROGRAM, DATA_FOLDER, 0, 0)
 CORE_PART(PROGRAM, DATA_INSTALLED, 0, 0)
+// the tests' stand-in for flushing a saved file to the disk
+CORE_PART(PROGRAM, dk_fsync_hook, 0, 0)
 // the frame pacing and the window's close button
 CORE_PART(PROGRAM, CLOCKS_PER_MSEC, 0, 0)
 CORE_PART(PROGRAM, TEMPO, 0, 0)

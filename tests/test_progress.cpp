@@ -192,9 +192,9 @@ TEST(ProgressFile, EveryDamageIsRefusedAndTheRestRead)
     }
 }
 
-// A damaged, foreign or newer file is renamed aside (the next free number),
-// said once, and play goes on from nothing; a good file is then written in
-// its place.
+// A damaged or foreign file is renamed aside (the next free number), said
+// once, and play goes on from nothing; a good file is then written in its
+// place.  (A newer one, or one that cannot be read, is left: test_saving.)
 TEST_F(Prog, ADamagedOrForeignFileIsSetAsideAndSaidOnce)
 {
     struct Case { std::string text, said; };
@@ -203,9 +203,6 @@ TEST_F(Prog, ADamagedOrForeignFileIsSetAsideAndSaidOnce)
          "is damaged (line 2 is no mission record). It is kept as " + user + "/davovaz/progress.txt.damaged-1"},
         {"<html>not ours</html>\n", "is not a progress file of Davovaz (it does not begin with \"davovaz progress\"). "
                                     "It is kept as " + user + "/davovaz/progress.txt.damaged-2"},
-        {"davovaz progress 7\n",
-         "was written by a newer Davovaz (it is of version 7). It is kept as " + user +
-             "/davovaz/progress.txt.damaged-3"},
     };
     std::string path = user + "/davovaz/progress.txt";
     int n = 0;
@@ -234,16 +231,16 @@ TEST_F(Prog, ADamagedOrForeignFileIsSetAsideAndSaidOnce)
         EXPECT_EQ(slurp(path), "davovaz progress 1\n");
         fs::remove(path);
     }
-    // a folder where the file belongs cannot be read: set aside too
+    // a folder where the file belongs cannot be read: said, and left
     fs::create_directories(path);
     Progress p;
     testing::internal::CaptureStderr();
-    EXPECT_TRUE(progress_load(p));
+    EXPECT_FALSE(progress_load(p));
     std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("cannot be read (it is a folder, not a file). It is kept as " + path + ".damaged-4"),
-              std::string::npos)
+    EXPECT_NE(err.find("cannot be read (it is a folder, not a file): it is left as it is"), std::string::npos)
         << err;
-    EXPECT_TRUE(fs::is_directory(path + ".damaged-4"));
+    EXPECT_TRUE(fs::is_directory(path));
+    EXPECT_FALSE(fs::exists(path + ".damaged-3"));
 }
 
 // A file that cannot be set aside is left alone and never written over.

@@ -115,6 +115,7 @@ struct ConfigFile : ::testing::Test
     {
         dk_test_allegro();
         settings_back();
+        config_note_kept(nullptr); // no copy's earlier save: every value is written
     }
     void TearDown() override
     {

@@ -238,6 +238,9 @@ int main(int argc, char **argv)
         args.path = editor_default_map(&copy_fault);
         args.shown = args.path == DEFAULT_MAP ? args.path : sys_home_short(args.path);
     }
+    // what a killed save left beside our files and beside the map
+    size_t slash = args.path.rfind('/');
+    sys_clear_user_leftovers(slash == std::string::npos ? "." : args.path.substr(0, slash + 1));
     init(args.window);
     if (!copy_fault.empty())
         sys_say_once(copy_fault);

@@ -20,12 +20,15 @@
 #include "editor/editor_mission.h"
 #include "editor/editor_modes.h"
 #include "editor/editor_palette.h"
+#include "editor/editor_saveas.h"
 #include "editor/editor_undo.h"
 #include "editor/editor_view.h"
 #include "keypress.h"
 #include "maps/cavedata.h"
 #include "nmes.h"
 #include "platform/alfont.h"
+#include "platform/dkfile.h"
+#include "platform/sysfolders.h"
 #include "platform/sysclock.h"
 #include "tevent.h"
 
@@ -193,20 +196,70 @@ const std::string &editor_notice()
     return notice_shown ? unreadable : none;
 }
 
+const std::string &editor_map_shown()
+{
+    return map_shown;
+}
+
+// what the status line says of a save that failed: the reason with the
+// object it concerns (a folder is named; the map itself is shown by the
+// name it is shown by)
+static void say_not_saved(const std::string &why, const std::string &shown)
+{
+    size_t colon = why.rfind(": ");
+    std::string reason = why.find("the folder ") != std::string::npos ? why
+                         : colon == std::string::npos               ? why
+                                                                    : why.substr(colon + 2);
+    editor_say(reason_line("Cannot save", reason, shown));
+}
+
 int editor_save()
 {
     std::string why;
+    // the owner made the file read-only: it is left as it is, and a new
+    // path is asked for
+    if (dk_read_only(map_path))
+    {
+        editor_say(map_shown + " is read-only: type a new path to save as, or Escape to leave it unsaved");
+        save_as_begin(map_path);
+        return -1;
+    }
     if (save_map_file(map_path, &why) != 0)
     {
-        // the file layer names the step and the file, then after the last
-        // ": " the system's reason: the map's own name is shown instead
-        size_t colon = why.rfind(": ");
-        editor_say(reason_line("Cannot save", colon == std::string::npos ? why : why.substr(colon + 2), map_shown));
+        say_not_saved(why, map_shown);
         return -1;
     }
     file_readable(); // the file is the editor's now
     remember_clean();
     editor_say("Saved " + map_shown);
+    return 0;
+}
+
+int editor_save_as(const std::string &typed, std::string *why)
+{
+    std::string path = sys_home_long(typed);
+    if (path.empty() || path.back() == '/')
+    {
+        *why = "Type the path of the new map file";
+        return -1;
+    }
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::symlink_status(path, ec)))
+    {
+        *why = "Something stands at " + sys_home_short(path) + " already: type a new path";
+        return -1;
+    }
+    std::string reason;
+    if (save_map_file(path, &reason) != 0)
+    {
+        *why = "Cannot save: " + reason;
+        return -1;
+    }
+    map_path = path;
+    map_shown = sys_home_short(path);
+    file_readable();
+    remember_clean();
+    editor_say("Saved as " + map_shown);
     return 0;
 }
 
@@ -592,11 +645,13 @@ bool editor_frame(BITMAP *page)
         if (flying())
             return true;
     }
-    bool typing = typing_active() || mission_naming();
+    bool typing = typing_active() || mission_naming() || save_as_open();
     if (typing_active())
         typing_read_keys();
     if (mission_naming())
         mission_read_keys();
+    if (save_as_open())
+        save_as_read_keys();
     bool asking = EDITOR_ASKING != ASK_NONE;
     bool editing = !typing && !asking;
 
@@ -644,6 +699,7 @@ bool editor_frame(BITMAP *page)
     draw_messages(page);
     view_draw_help(page);
     mission_draw(page);
+    save_as_draw(page);
 
     if (EDITOR_ASKING != ASK_NONE)
     {

@@ -13,8 +13,17 @@ struct BITMAP;
 void editor_open(const std::string &path, const std::string &shown);
 const std::string &editor_map_path();
 
-// saves the map; 0 on success, -1 with the reason on the status line
+// the map file the editor works on as it is shown
+const std::string &editor_map_shown();
+
+// saves the map; 0 on success, -1 with the reason on the status line.  A
+// map file its owner made read-only is not written: the status line says
+// so and the Save as box opens (editor_saveas.h).
 int editor_save();
+// Saves the map to a new file at path ("~/" at its start is the home
+// folder), which the editor goes on with; a path where something stands
+// already is refused.  0, or -1 with the reason in why.
+int editor_save_as(const std::string &path, std::string *why);
 // loads the map file again: the file is read and checked whole first; only
 // then are the enemy slots retired and the map replaced.  A file that
 // cannot be read leaves the map and its history as they were.

@@ -169,12 +169,36 @@ static std::string with_number(const std::string &line, size_t skip, int value)
     return line.substr(0, from) + number + line.substr(to);
 }
 
-std::string config_with(const std::string &text, const Settings &s)
+// the values of s in the order of the file: the first four, and the
+// added ones
+static void values_of(const Settings &s, int first[4], int added[CONFIG_ADDED_VALUES])
 {
-    const int first[4] = {s.screen_mode, s.grey_step, s.stroke_jitter, s.text_jitter};
-    int added[CONFIG_ADDED_VALUES] = {s.window_scale, s.effects_volume, s.radio_volume};
+    first[0] = s.screen_mode;
+    first[1] = s.grey_step;
+    first[2] = s.stroke_jitter;
+    first[3] = s.text_jitter;
+    added[0] = s.window_scale;
+    added[1] = s.effects_volume;
+    added[2] = s.radio_volume;
     for (int b = 0; b < PLAY_KEYS_BOUND; b++)
         added[3 + b] = s.keys[b];
+}
+
+std::string config_with(const std::string &text, const Settings &s, const Settings *from)
+{
+    int first[4], added[CONFIG_ADDED_VALUES];
+    values_of(s, first, added);
+    // a value as it was read is no change of this copy's: its line keeps
+    // what the file says now
+    bool first_mine[4], added_mine[CONFIG_ADDED_VALUES];
+    {
+        int was_first[4], was_added[CONFIG_ADDED_VALUES];
+        values_of(from ? *from : s, was_first, was_added);
+        for (int v = 0; v < 4; v++)
+            first_mine[v] = !from || was_first[v] != first[v];
+        for (int a = 0; a < CONFIG_ADDED_VALUES; a++)
+            added_mine[a] = !from || was_added[a] != added[a];
+    }
 
     // the lines, each without its end; a CR before the end stays with the
     // line and is given to the lines added
@@ -205,13 +229,17 @@ std::string config_with(const std::string &text, const Settings &s)
         if (had_cr)
             body.pop_back();
         if (v < 4)
-            body = with_number(body, skip, first[v]);
+        {
+            if (first_mine[v])
+                body = with_number(body, skip, first[v]);
+        }
         else if (v == 4)
         {
             count_line = (int)i;
             stations = clampi(line_int(body.substr(skip)), 0, MAX_STATIONS);
         }
-        else if (v >= CONFIG_FIRST_VALUES + stations && v < CONFIG_FIRST_VALUES + stations + CONFIG_ADDED_VALUES)
+        else if (v >= CONFIG_FIRST_VALUES + stations && v < CONFIG_FIRST_VALUES + stations + CONFIG_ADDED_VALUES &&
+                 added_mine[v - CONFIG_FIRST_VALUES - stations])
             body = with_number(body, skip, added[v - CONFIG_FIRST_VALUES - stations]);
         line = body + (had_cr ? "\r" : "");
     }
@@ -246,6 +274,16 @@ std::string config_user_file()
     return folder.empty() ? "" : folder + "/config.ini";
 }
 
+static Settings kept; // as the file held them when this copy last read or wrote it
+static bool kept_known;
+
+void config_note_kept(const Settings *s)
+{
+    kept_known = s != nullptr;
+    if (s)
+        kept = *s;
+}
+
 int config_save(const Settings &s, std::string *where, std::string *why)
 {
     std::string path = config_user_file();
@@ -256,17 +294,41 @@ int config_save(const Settings &s, std::string *where, std::string *why)
     }
     std::string shown = sys_home_short(path);
     std::string reason;
+    // judged before anything is made or locked: a file its owner made
+    // read-only is left as it is
+    if (dk_read_only(path))
+    {
+        *why = shown + " is read-only, so they apply only while the game runs";
+        return -1;
+    }
+    std::string folder = path.substr(0, path.rfind('/'));
+    if (sys_make_folders(folder, &reason) != 0)
+    {
+        *why = reason;
+        return -1;
+    }
+    // another copy of the game may save its own changes at the same time:
+    // the file is read again under the lock and only this copy's changes
+    // are written over it
+    int lock = dk_lock(path, &reason);
+    if (lock < 0)
+    {
+        *why = reason;
+        return -1;
+    }
     std::vector<unsigned char> bytes;
     switch (sys_user_entry(path, false, &reason))
     {
     case USER_THERE:
         if (dk_read_file(path, bytes, CONFIG_MOST_BYTES, &reason) != 0)
         {
+            dk_unlock(lock);
             *why = "cannot read " + shown + ": " + reason;
             return -1;
         }
         break;
     case USER_FAULTY:
+        dk_unlock(lock);
         *why = "cannot read " + shown + ": " + reason;
         return -1;
     case USER_ABSENT:
@@ -276,18 +338,15 @@ int config_save(const Settings &s, std::string *where, std::string *why)
             bytes.clear();
         break;
     }
-    std::string text = config_with(std::string(bytes.begin(), bytes.end()), s);
-    std::string folder = path.substr(0, path.rfind('/'));
-    if (sys_make_folders(folder, &reason) != 0)
+    std::string text = config_with(std::string(bytes.begin(), bytes.end()), s, kept_known ? &kept : nullptr);
+    int written = dk_write_replace(path, text.data(), text.size(), &reason);
+    dk_unlock(lock);
+    if (written != 0)
     {
-        *why = "cannot make " + sys_home_short(folder) + ": " + reason;
+        *why = written == DK_READ_ONLY ? shown + " is read-only, so they apply only while the game runs" : reason;
         return -1;
     }
-    if (dk_write_replace(path, text.data(), text.size(), &reason) != 0)
-    {
-        *why = reason;
-        return -1;
-    }
+    config_note_kept(&s);
     if (where)
         *where = shown;
     return 0;

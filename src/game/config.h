@@ -75,16 +75,32 @@ int screen_mode_for(int mode, bool full);
 // leaves a key twice, every play key takes its default.
 void read_added_settings(FILE *f);
 
-// the text of a config.ini with the values of s, as written (see above)
-std::string config_with(const std::string &text, const Settings &s);
+// The text of a config.ini with the values of s, as written (see above).
+// With from, only the values of s that differ from it are written over
+// the text: the others keep what the text says (a value the text lacks is
+// added as s has it).
+std::string config_with(const std::string &text, const Settings &s, const Settings *from = nullptr);
 
 // the user's settings file; empty when no home folder is known
 std::string config_user_file();
 
-// Writes s to the user's settings file (see above).  0 on success, with
-// where it went in where (the home folder written "~"); -1 with the
-// reason in why, the file untouched: no home folder, a user's file that is
-// there but cannot be read, or a folder or file that cannot be written.
+// Writes s to the user's settings file (see above).  Two copies of the
+// game may run at once, each saving its own changes: the file is read
+// again under its lock (platform/dkfile.h dk_lock) and only the values of
+// s that differ from the settings noted by config_note_kept (those read at
+// start-up, then those last written) are written over what it holds now,
+// so that a value another copy changed meanwhile stays.  Before any note
+// every value is written.  0 on success, with where it went in where (the
+// home folder written "~"), and s noted; -1 with the reason in why, the
+// file untouched: no home folder, a user's file that is there but cannot
+// be read, a file its owner made read-only ("<file> is read-only, so they
+// apply only while the game runs"), or a
+// folder or file that cannot be written.
 int config_save(const Settings &s, std::string *where, std::string *why);
+
+// the settings the user's file holds as this copy knows it: at start-up
+// those read, after a save those written; null forgets them (every value
+// is written then)
+void config_note_kept(const Settings *s);
 
 #endif

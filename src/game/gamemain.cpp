@@ -147,6 +147,8 @@ void init()
 {
     std::string fault;
     int screen_mode = load_config(config_path(&fault));
+    Settings read = settings_now(); // a save writes only what changes from them
+    config_note_kept(&read);
     initmap();
     srand((unsigned)sys_calendar_seconds());
 
@@ -430,6 +432,7 @@ int game_main(int argc, char **argv)
         return fly_map(from_start(argv[2]));
 
     start_program();
+    sys_clear_user_leftovers(""); // what a killed save left beside our files
     progress_load(PROGRESS);
     Main_Intro(0);
     while (MENUMODE != MENU_LEAVE)

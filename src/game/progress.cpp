@@ -199,59 +199,195 @@ static std::string set_aside(const std::string &path, std::string *why)
     return "";
 }
 
+// what stands at path now: nothing, the records read, a file to set aside
+// (damaged, or no progress file at all), or one to leave as it is (of a
+// newer version, or one that cannot be read); fault says what is wrong
+enum
+{
+    FILE_NONE,
+    FILE_READ,
+    FILE_DAMAGED,
+    FILE_LEFT,
+};
+
+static int read_file_now(const std::string &path, Progress &file, std::string *fault)
+{
+    file.missions.clear();
+    std::string why;
+    switch (sys_user_entry(path, false, &why))
+    {
+    case USER_ABSENT: return FILE_NONE;
+    case USER_FAULTY: *fault = "cannot be read (" + why + ")"; return FILE_LEFT;
+    case USER_THERE: break;
+    }
+    std::vector<unsigned char> data;
+    if (dk_read_file(path, data, PROGRESS_FILE_MAX, &why) != 0)
+    {
+        // a file far larger than any progress is damaged, not unreadable
+        bool huge = why.find("far too large") != std::string::npos;
+        *fault = huge ? "is damaged (" + why + ")" : "cannot be read (" + why + ")";
+        return huge ? FILE_DAMAGED : FILE_LEFT;
+    }
+    int r = progress_decode(std::string(data.begin(), data.end()), file, &why);
+    if (r == 0)
+        return FILE_READ;
+    if (r == 2)
+    {
+        *fault = "was written by a newer Davovaz (" + why + ")";
+        return FILE_LEFT;
+    }
+    *fault = r == 1 ? "is not a progress file of Davovaz (" + why + ")" : "is damaged (" + why + ")";
+    return FILE_DAMAGED;
+}
+
+static std::string kept_back_why; // why the file is left, while PROGRESS_KEPT_BACK
+
+// A file that is not to be read again: a damaged one is set aside, anything
+// else left as it is (PROGRESS_KEPT_BACK); said once either way.  True
+// when it was set aside and the progress file may be written.
+static bool file_faulty(const std::string &path, int kind, const std::string &fault)
+{
+    std::string why;
+    std::string aside = kind == FILE_DAMAGED ? set_aside(path, &why) : "";
+    if (aside.empty())
+    {
+        PROGRESS_KEPT_BACK = true;
+        kept_back_why = "your progress file " + fault + " and is left as it is";
+        sys_say_once("Your progress " + sys_home_short(path) + " " + fault +
+                     (kind == FILE_DAMAGED ? " and cannot be set aside (" + why + ")" : "") +
+                     ": it is left as it is, and the progress of this game is kept only while it runs.");
+        return false;
+    }
+    sys_say_once("Your progress " + sys_home_short(path) + " " + fault + ". It is kept as " + sys_home_short(aside) +
+                 ", and play goes on from no progress.");
+    return true;
+}
+
 bool progress_load(Progress &p)
 {
     p.missions.clear();
+    p.as_kept.clear();
     PROGRESS_KEPT_BACK = false;
     std::string path = progress_path();
     if (path.empty())
         return true;
-    std::string why, fault;
-    switch (sys_user_entry(path, false, &why))
-    {
-    case USER_ABSENT: return true;
-    case USER_FAULTY: fault = "cannot be read (" + why + ")"; break;
-    case USER_THERE:
-    {
-        std::vector<unsigned char> data;
-        if (dk_read_file(path, data, PROGRESS_FILE_MAX, &why) != 0)
-        {
-            fault = "cannot be read (" + why + ")";
-            break;
-        }
-        int r = progress_decode(std::string(data.begin(), data.end()), p, &why);
-        if (r == 0)
-            return true;
-        fault = r == 1   ? "is not a progress file of Davovaz (" + why + ")"
-                : r == 2 ? "was written by a newer Davovaz (" + why + ")"
-                         : "is damaged (" + why + ")";
-        break;
-    }
-    }
-    std::string aside = set_aside(path, &why);
-    if (aside.empty())
-    {
-        PROGRESS_KEPT_BACK = true;
-        sys_say_once("Your progress " + sys_home_short(path) + " " + fault + " and cannot be set aside (" + why +
-                     "): it is left as it is, and the progress of this game is not kept.");
-        return false;
-    }
-    sys_say_once("Your progress " + sys_home_short(path) + " " + fault + ". It is kept as " +
-                 sys_home_short(aside) + ", and play goes on from no progress.");
-    return true;
+    std::string fault;
+    int kind = read_file_now(path, p, &fault);
+    p.as_kept = p.missions;
+    if (kind == FILE_NONE || kind == FILE_READ)
+        return true;
+    return file_faulty(path, kind, fault);
 }
 
-int progress_save(const Progress &p, std::string *why)
+static const MissionRecord *find_in(const std::vector<MissionRecord> &records, const std::string &name)
 {
+    for (const MissionRecord &m : records)
+        if (m.name == name)
+            return &m;
+    return nullptr;
+}
+
+static MissionRecord *find(Progress &p, const std::string &name);
+
+// the file's records merged into p (see progress_save)
+static void merge_in(Progress &p, const Progress &file)
+{
+    for (const MissionRecord &d : file.missions)
+    {
+        MissionRecord *m = find(p, d.name);
+        if (!m)
+        {
+            p.missions.push_back(d);
+            continue;
+        }
+        const MissionRecord *was = find_in(p.as_kept, d.name);
+        bool same_map = was && was->map_crc == m->map_crc;
+        bool mine = !same_map || was->won != m->won || was->best != m->best;
+        if (m->map_crc != d.map_crc)
+        {
+            // two maps under one name: the record of the copy that played it
+            if (!mine)
+                *m = d;
+            continue;
+        }
+        if (same_map && was->won == m->won)
+            m->won = d.won; // not this copy's change: the file's stands
+        if (d.best && (!m->best || d.best < m->best))
+            m->best = d.best;
+    }
+}
+
+// Everything before a write: the folder, the lock, and the file's records
+// merged into p.  0 with the lock in lock; -1 with why, no lock held.
+static int save_begins(Progress &p, const std::string &path, int *lock, std::string *why)
+{
+    *lock = -1;
     if (PROGRESS_KEPT_BACK)
-        return refused(why, "the progress file that was there could not be set aside", -1);
-    std::string user = sys_data_folder();
-    if (user.empty())
-        return refused(why, "no home folder is known", -1);
-    if (sys_make_folders(user, why) != 0)
+        return refused(why, kept_back_why, -1);
+    if (dk_read_only(path))
+        return refused(why, sys_home_short(path) + " is read-only", -1);
+    if (sys_make_folders(path.substr(0, path.rfind('/')), why) != 0)
         return -1;
+    *lock = dk_lock(path, why);
+    if (*lock < 0)
+        return -1;
+    Progress file;
+    std::string fault;
+    int kind = read_file_now(path, file, &fault);
+    if (kind == FILE_READ)
+        merge_in(p, file);
+    else if (kind != FILE_NONE && !file_faulty(path, kind, fault))
+    {
+        dk_unlock(*lock);
+        *lock = -1;
+        return refused(why, kept_back_why, -1);
+    }
+    return 0;
+}
+
+static int save_ends(Progress &p, const std::string &path, int lock, std::string *why)
+{
     std::string text = progress_encode(p);
-    return dk_write_replace(user + "/" PROGRESS_FILE, text.data(), text.size(), why);
+    int r = dk_write_replace(path, text.data(), text.size(), why);
+    dk_unlock(lock);
+    if (r != 0)
+        return -1;
+    p.as_kept = p.missions;
+    return 0;
+}
+
+int progress_save(Progress &p, std::string *why)
+{
+    std::string path = progress_path();
+    if (path.empty())
+        return refused(why, "no home folder is known", -1);
+    int lock;
+    if (save_begins(p, path, &lock, why) != 0)
+        return -1;
+    return save_ends(p, path, lock, why);
+}
+
+int progress_keep_win(Progress &p, const std::string &name, uint32_t map_crc, const Replay &run, WinNote *note,
+                      std::string *why)
+{
+    std::string path = progress_path();
+    int lock = -1;
+    int r = path.empty() ? refused(why, "no home folder is known", -1) : save_begins(p, path, &lock, why);
+    // noted against the records of every copy, when they could be read
+    WinNote n = progress_note_win(p, name, map_crc, (uint32_t)run.frames.size());
+    if (note)
+        *note = n;
+    if (r != 0)
+        return -1;
+    std::string replay_why;
+    if (n.new_best && (sys_make_folders(sys_data_folder() + "/" PROGRESS_BEST_FOLDER, &replay_why) != 0 ||
+                       replay_save(progress_best_path(name), run, &replay_why) != 0))
+    {
+        if (save_ends(p, path, lock, why) != 0)
+            return -1;
+        return refused(why, replay_why, -2);
+    }
+    return save_ends(p, path, lock, why);
 }
 
 /*
@@ -506,7 +642,13 @@ void progress_run_ends(const Replay &run, bool won)
         return;
     std::string name = run.mission.substr(0, run.mission.size() - 1);
     uint32_t frames = (uint32_t)run.frames.size();
-    WinNote n = progress_note_win(PROGRESS, name, run_map_crc, frames);
+    WinNote n;
+    std::string why;
+    int kept = progress_keep_win(PROGRESS, name, run_map_crc, run, &n, &why);
+    if (kept == -2)
+        sys_say_once("Cannot keep the replay of your best run: " + why);
+    else if (kept != 0 && !PROGRESS_KEPT_BACK) // a file left as it is was said already
+        sys_say_once("Cannot keep your progress in " + sys_home_short(progress_path()) + ": " + why);
     std::string time = frames_time(frames);
     std::string said = "Your time " + time;
     if (n.new_best && n.before)
@@ -521,14 +663,4 @@ void progress_run_ends(const Replay &run, bool won)
         copy_text(DEBRIEF_RESULT[1], BRIEFING_CHARS,
                   "Par " + frames_time(par) + (frames < par ? ": beaten" : frames == par ? ": matched" : ""));
 
-    std::string why;
-    if (n.new_best)
-    {
-        std::string best = progress_best_path(name);
-        if (sys_make_folders(sys_data_folder() + "/" PROGRESS_BEST_FOLDER, &why) != 0 ||
-            replay_save(best, run, &why) != 0)
-            sys_say_once("Cannot keep the replay of your best run: " + why);
-    }
-    if (progress_save(PROGRESS, &why) != 0)
-        sys_say_once("Cannot keep your progress in " + sys_home_short(progress_path()) + ": " + why);
 }

@@ -33,6 +33,8 @@
 
 #include "game/camp.h"
 
+struct Replay;
+
 #define PROGRESS_VERSION 1
 #define PROGRESS_FILE "progress.txt"
 #define PROGRESS_BEST_FOLDER "best"
@@ -52,6 +54,9 @@ struct MissionRecord
 struct Progress
 {
     std::vector<MissionRecord> missions;
+    // the records as this copy last read or wrote the file: what differs
+    // from them is this copy's own doing (progress_save)
+    std::vector<MissionRecord> as_kept;
 };
 
 // the player's progress, as the game keeps it while it runs
@@ -74,18 +79,28 @@ std::string progress_path();
 std::string progress_best_path(const std::string &name);
 
 // Reads the user's progress into p.  No file is no progress yet.  A file
-// that cannot be read, is damaged, foreign or of a newer version is set
-// aside as progress.txt.damaged-N (the first N free; renamed, never
-// deleted), said once, and play goes on from no progress.  False when the
-// file is there but could not be set aside: then it must not be written
-// over (progress_save refuses while PROGRESS_KEPT_BACK says so).
+// that is damaged or is no progress file at all is set aside as
+// progress.txt.damaged-N (the first N free; renamed, never deleted), said
+// once, and play goes on from no progress.  A file of a newer version, or
+// one that cannot be read (no permission, a folder), is said once and left
+// as it is: this game's progress is kept in memory only, and progress_save
+// refuses while PROGRESS_KEPT_BACK says so.  False when the file is left
+// so, or could not be set aside.
 bool progress_load(Progress &p);
 extern bool PROGRESS_KEPT_BACK;
 
 // Writes p to the user's progress file through the write-then-rename
-// routine, making the folder when it is missing.  0 on success; -1 with
-// the reason.
-int progress_save(const Progress &p, std::string *why);
+// routine, making the folder when it is missing.  Another copy of the game
+// may have written the file since this one read it: under the file's lock
+// (platform/dkfile.h dk_lock) the file is read again and its records
+// merged into p first: a win stays a win (unless this copy forgot it,
+// progress_forget_campaign), the best is the quicker run, a record of
+// another map is this copy's when it changed it and the file's otherwise;
+// so a campaign stands at the furthest either copy reached.  A file that
+// is damaged then is set aside; one of a newer version or unreadable is
+// left and the save refused.  0 on success; -1 with the reason
+// ("<file> is read-only" for a file its owner made read-only).
+int progress_save(Progress &p, std::string *why);
 
 // the record of the mission when it was made on the map of this CRC-32;
 // null when there is none (or it was made on another map)
@@ -101,6 +116,15 @@ struct WinNote
     uint32_t before = 0;    // the best before it, 0 when there was none
 };
 WinNote progress_note_win(Progress &p, const std::string &name, uint32_t map_crc, uint32_t frames);
+
+// A won run of the mission kept at once: under the lock, the file's
+// records are merged in (as progress_save does), the win noted
+// (progress_note_win), the run's replay written as the mission's best when
+// it is quicker than every copy's best, and the file written.  The note
+// says what the run was against the merged records.  0 on success; -1
+// with the reason (the note is made in p even then).
+int progress_keep_win(Progress &p, const std::string &name, uint32_t map_crc, const Replay &run, WinNote *note,
+                      std::string *why);
 
 // The missions of a campaign (its list name, "Campaigns/Sketchbook") are
 // no longer won, so that it starts over at its first; best times and their
@@ -159,7 +183,6 @@ const ListNote *list_note(const ListNote notes[], const char names[][MAP_NAME], 
 // progress_run_ends notes a win of it (the progress file, and the replay
 // when it is the best) and writes what the debriefing says of the time.
 // Play without a mission of the lists (MISSION_NAME empty) is no run.
-struct Replay;
 bool progress_run_begins(Replay &run);
 void progress_run_ends(const Replay &run, bool won);
 

@@ -10,8 +10,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
+
+#include "platform/dkfile.h"
 
 #define GAME_FOLDER "davovaz"
 
@@ -60,14 +60,48 @@ std::string sys_data_folder()
 
 int sys_make_folders(const std::string &path, std::string *why)
 {
-    std::error_code ec;
-    std::filesystem::create_directories(path, ec);
-    if (std::filesystem::is_directory(path, ec))
-        return 0;
-    if (why)
-        *why = "cannot make the folder " + path + ": " +
-               (ec ? ec.message() : std::string("something else stands there"));
-    return -1;
+    // one folder at a time, from the top: the first that cannot be made
+    // is the one named, with its own reason
+    for (size_t end = path.find('/', 1);; end = path.find('/', end + 1))
+    {
+        std::string part = path.substr(0, end);
+        struct stat st;
+        if (!part.empty() && stat(part.c_str(), &st) != 0)
+        {
+            int e = errno;
+            if (e != ENOENT || (mkdir(part.c_str(), 0777) != 0 && errno != EEXIST))
+            {
+                if (e == ENOENT)
+                    e = errno;
+                if (why)
+                    *why = "cannot make the folder " + sys_home_short(part) + ": " + strerror(e);
+                return -1;
+            }
+        }
+        else if (!part.empty() && !S_ISDIR(st.st_mode))
+        {
+            if (why)
+                *why = "cannot make the folder " + sys_home_short(path) + ": " + sys_home_short(part) +
+                       " is a file, not a folder";
+            return -1;
+        }
+        if (end == std::string::npos)
+            break;
+    }
+    return 0;
+}
+
+void sys_clear_user_leftovers(const std::string &also)
+{
+    // settings; progress, best runs, missions (Maps/<name>/), campaigns
+    // (Campaigns/<name>/<n>/)
+    std::string config = sys_config_folder(), data = sys_data_folder();
+    if (!config.empty())
+        dk_clear_leftovers(config, 0);
+    if (!data.empty())
+        dk_clear_leftovers(data, 3);
+    if (!also.empty())
+        dk_clear_leftovers(also, 0);
 }
 
 static UserEntry faulty(std::string *why, const std::string &reason)
@@ -117,4 +151,14 @@ std::string sys_home_short(const std::string &path)
         path[home.size()] == '/')
         return "~" + path.substr(home.size());
     return path;
+}
+
+std::string sys_home_long(const std::string &path)
+{
+    std::string home = home_folder();
+    if (home.empty() || path.compare(0, 2, "~/") != 0)
+        return path;
+    while (home.size() > 1 && home.back() == '/')
+        home.pop_back();
+    return home + path.substr(1);
 }
