@@ -538,7 +538,7 @@ TEST_F(Menu, ShippedTextsFitTheirPages)
             }
             fclose(f);
         }
-    EXPECT_GE(pages, 18); // the campaign's six missions and three maps, two pages each
+    EXPECT_GE(pages, 38); // the two campaigns' fourteen missions and five maps, two pages each
     EXPECT_GT(texts, 100);
 }
 // The title screens, with a clock that moves a second a pass: the logo

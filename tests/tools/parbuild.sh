@@ -20,14 +20,17 @@ fail() {
     FAILED=1
 }
 
-# the frames and the map CRC-32 of a replay, read from its bytes
+# the frames and the map CRC-32 of a replay, read from its bytes (either
+# version)
 replay_facts() {
     python3 - "$1" <<'PY'
 import struct, sys
 d = open(sys.argv[1], 'rb').read()
+version = struct.unpack_from('<I', d, 4)[0]
 n = struct.unpack_from('<H', d, 8)[0]
 crc = struct.unpack_from('<I', d, 10 + n)[0]
-frames = struct.unpack_from('<I', d, 10 + n + 20)[0]
+# from version 2 the two weapon prices (f64 each) stand before the frames
+frames = struct.unpack_from('<I', d, 10 + n + 20 + (16 if version >= 2 else 0))[0]
 print('%08x %d' % (crc, frames))
 PY
 }
