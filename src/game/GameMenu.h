@@ -54,7 +54,7 @@ extern int RESTART_ASKED; // the campaign list entry asked about, plus one; 0: n
 struct MenuText
 {
     ALFONT_FONT *font; // null: a button's box, text its label
-    int left, top;     // where it stands without jitter
+    int left, top;     // a text's left end and top, without jitter; a button's middle
     int x0, y0, x1, y1; // the box held white, bounds included
     char text[MENU_TEXT_CHARS];
 };
