@@ -301,37 +301,94 @@ TEST_F(Camp, ScanListsOnlyFoldersItCanOpen)
     EXPECT_STREQ(CAMPAIGNS[0], "war");
 }
 
-// The hundred-and-first folder stops the scan, and the player is told
-// (without a display the message box writes its text to stdout)
-TEST_F(Camp, TheHundredAndFirstFolderStopsTheScan)
+// The lists' order: names without regard to case, numbers by their value
+TEST(ListOrder, NamesAlphabeticalNumbersNatural)
 {
-    for (int i = 0; i < 101; i++)
+    struct Case { const char *a, *b; int sign; };
+    const Case cases[] = {
+        {"ChainReaction", "Convoy", -1}, {"Convoy", "Doodle", -1}, {"doodle", "Convoy", 1},
+        {"Mission 2", "Mission 10", -1}, {"map9", "Map10", -1}, {"m007", "m7", -1}, {"m7", "m08", -1},
+        {"x1y2", "x1y10", -1}, {"a", "ab", -1}, {"1", "a", -1}, {"B", "b", -1}, {"same", "same", 0},
+        {"99999999999999", "100000000000000", -1},
+    };
+    for (const Case &c : cases)
     {
-        fs::create_directories("Maps/m" + std::to_string(i));
-        fs::create_directories("Campaigns/c" + std::to_string(i));
+        int ab = list_order(c.a, c.b), ba = list_order(c.b, c.a);
+        EXPECT_EQ((ab > 0) - (ab < 0), c.sign) << c.a << " / " << c.b;
+        EXPECT_EQ((ba > 0) - (ba < 0), -c.sign) << c.b << " / " << c.a;
     }
-    testing::internal::CaptureStdout();
-    perform_search_for_maps();
-    std::string said = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(MAPSNB, 100);
-    EXPECT_NE(said.find("MAP OVERLOAD!!!"), std::string::npos) << said;
-    // the names kept are 100 different folders
-    std::set<std::string> seen(MAPS, MAPS + MAPSNB);
-    EXPECT_EQ(seen.size(), 100u);
+}
 
-    testing::internal::CaptureStdout();
-    perform_search_for_campaigns();
-    said = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(CAMPAIGNSNB, 100);
-    EXPECT_NE(said.find("CAMPAIGN OVERLOAD!!!"), std::string::npos) << said;
-
-    // a hundred exactly: nothing to say
-    fs::remove_all("Maps/m100");
-    testing::internal::CaptureStdout();
+// The user's entries first, then the shipped ones, each group in the lists'
+// order, whatever order the file system gives them in
+TEST_F(Camp, ListsAreSortedTheUsersFirst)
+{
+    std::string user = fs::absolute("user").string();
+    DkEnv xdg("XDG_DATA_HOME", user.c_str());
+    for (const char *f : {"Doodle", "ChainReaction", "Convoy", "Mission 10", "Mission 2", "mission 3"})
+        fs::create_directories(std::string("Maps/") + f);
+    for (const char *f : {"zed", "Alpha", "own 10", "own 9"})
+        fs::create_directories(user + "/davovaz/Maps/" + f);
     perform_search_for_maps();
-    said = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(MAPSNB, 100);
-    EXPECT_EQ(said.find("OVERLOAD"), std::string::npos) << said;
+    std::vector<std::string> names(MAPS, MAPS + MAPSNB);
+    EXPECT_EQ(names, (std::vector<std::string>{"Alpha", "own 9", "own 10", "zed", "ChainReaction", "Convoy",
+                                               "Doodle", "Mission 2", "mission 3", "Mission 10"}));
+    for (int i = 0; i < MAPSNB; i++)
+        EXPECT_EQ(MAPS_MINE[i], i < 4) << MAPS[i];
+    EXPECT_EQ(MAPS_LEFT_OUT, 0);
+}
+
+// A list holds a thousand entries.  More of the user's own than fit beside
+// the shipped ones: the user's last ones in the lists' order are left out
+// and counted, the shipped ones stay, and no message box stops the game.
+TEST_F(Camp, AThousandEntriesAndTheShippedOnesAlwaysListed)
+{
+    ASSERT_GE(MAX_MAPS, 1000);
+    std::string user = fs::absolute("user").string();
+    DkEnv xdg("XDG_DATA_HOME", user.c_str());
+    const int own = MAX_MAPS + 5; // m1 .. m1005
+    for (const char *list : {"Maps", "Campaigns"})
+    {
+        for (const char *f : {"Doodle", "ChainReaction", "m1005"})
+            fs::create_directories(std::string(list) + "/" + f);
+        for (int i = 1; i <= own; i++)
+            fs::create_directories(user + "/davovaz/" + list + "/m" + std::to_string(i));
+    }
+    struct Case { void (*scan)(); char (*names)[MAP_NAME]; bool *mine; int *count, *left_out; };
+    const Case cases[] = {
+        {perform_search_for_maps, MAPS, MAPS_MINE, &MAPSNB, &MAPS_LEFT_OUT},
+        {perform_search_for_campaigns, CAMPAIGNS, CAMPAIGNS_MINE, &CAMPAIGNSNB, &CAMPAIGNS_LEFT_OUT},
+    };
+    for (const Case &c : cases)
+    {
+        testing::internal::CaptureStdout();
+        c.scan();
+        std::string said = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(said.find("OVERLOAD"), std::string::npos) << said;
+        ASSERT_EQ(*c.count, MAX_MAPS);
+        // m1 .. m997 of the user's, then the three shipped: m1005 is the
+        // user's too, but left out, so the shipped one is listed
+        int kept = MAX_MAPS - 3;
+        EXPECT_EQ(*c.left_out, own - kept);
+        for (int i = 0; i < kept; i++)
+        {
+            ASSERT_EQ(std::string(c.names[i]), "m" + std::to_string(i + 1));
+            ASSERT_TRUE(c.mine[i]);
+        }
+        std::vector<std::string> shipped(c.names + kept, c.names + MAX_MAPS);
+        EXPECT_EQ(shipped, (std::vector<std::string>{"ChainReaction", "Doodle", "m1005"}));
+        for (int i = kept; i < MAX_MAPS; i++)
+            EXPECT_FALSE(c.mine[i]) << c.names[i];
+    }
+
+    // exactly what fits: nothing left out
+    for (int i = MAX_MAPS - 2; i <= own; i++)
+        fs::remove_all(user + "/davovaz/Maps/m" + std::to_string(i));
+    perform_search_for_maps();
+    EXPECT_EQ(MAPSNB, MAX_MAPS);
+    EXPECT_EQ(MAPS_LEFT_OUT, 0);
+    EXPECT_STREQ(MAPS[MAX_MAPS - 4], "m997");
+    EXPECT_STREQ(MAPS[MAX_MAPS - 1], "m1005");
 }
 
 TEST_F(Camp, CampaignCountLines)

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <set>
@@ -15,6 +16,8 @@
 #include "drawing/camera.h"
 #include "game/camp.h"
 #include "game/gamepad.h"
+#include "game/progress.h"
+#include "game/settings.h"
 #include "game/GameMenu.h"
 #include "keypress.h"
 #include "maps/cavedata.h"
@@ -82,6 +85,14 @@ struct Menu : ::testing::Test
         frame();
         key[k] = 0;
         frame();
+    }
+    // the page of the last frame drew this text (not a button's box)
+    bool drawn(const std::string &text)
+    {
+        for (int i = 0; i < MENU_TEXT_COUNT && i < MENU_TEXTS; i++)
+            if (MENU_TEXT[i].font && text == MENU_TEXT[i].text)
+                return true;
+        return false;
     }
     std::string station()
     {
@@ -170,6 +181,116 @@ TEST_F(Menu, SevenMapsScrollOneEntryPerPress)
     MENUMODE = MENU_MAPS;
     press(KEY_UP);
     EXPECT_EQ(MENU_PAGE, 5);
+}
+
+// Beside the rows, how many entries lie above and below them, and how many
+// of the user's own the list had no room for
+TEST_F(Menu, AListSaysWhatLiesAboveAndBelowAndWhatWasLeftOut)
+{
+    MAPSNB = 7;
+    for (int i = 0; i < 7; i++)
+        snprintf(MAPS[i], MAP_NAME, "map%d", i);
+    MENUMODE = MENU_MAPS;
+    struct Case { int presses; const char *above, *below; };
+    const Case cases[] = {
+        {0, nullptr, "2 more below (Down)"},
+        {1, "1 more above (Up)", "1 more below (Down)"},
+        {2, "2 more above (Up)", nullptr},
+        {9, "6 more above (Up)", nullptr},
+    };
+    for (const Case &c : cases)
+    {
+        MENU_PAGE = 0;
+        for (int i = 0; i < c.presses; i++)
+            press(KEY_DOWN);
+        frame();
+        for (const char *t : {"1 more above (Up)", "2 more above (Up)", "6 more above (Up)",
+                              "1 more below (Down)", "2 more below (Down)"})
+        {
+            bool expected = (c.above && !strcmp(t, c.above)) || (c.below && !strcmp(t, c.below));
+            EXPECT_EQ(drawn(t), expected) << c.presses << " presses: " << t;
+        }
+        EXPECT_FALSE(drawn("of your missions left out"));
+    }
+    MAPS_LEFT_OUT = 12;
+    frame();
+    EXPECT_TRUE(drawn("12 of your missions left out: a list holds " + std::to_string(MAX_MAPS)));
+    MENUMODE = MENU_CAMPAIGNS;
+    CAMPAIGNSNB = 1;
+    CAMPAIGNS_LEFT_OUT = 1;
+    snprintf(CAMPAIGNS[0], MAP_NAME, "war");
+    frame();
+    EXPECT_TRUE(drawn("1 of your campaigns left out: a list holds " + std::to_string(MAX_MAPS)));
+    EXPECT_FALSE(drawn("1 more below (Down)"));
+}
+
+// "Restart" beside a begun campaign asks before its wins are forgotten:
+// "No", N or Escape keep them and show the list again; "Yes", Y or Enter
+// forget them and start the campaign at its first mission.
+TEST_F(Menu, RestartAsksBeforeTheWinsAreForgotten)
+{
+    dk_write_file("Campaigns/Sk/campaign.info", "2\n");
+    LEVEL_ENDING = 3000;
+    for (const char *m : {"Campaigns/Sk/0/", "Campaigns/Sk/1/"})
+    {
+        dk_write_file(std::string(m) + "mission.bri", "briefing\n");
+        ASSERT_EQ(save_map_file(std::string(m) + "map.zkm", nullptr), 0);
+    }
+    uint32_t crc = 0;
+    ASSERT_TRUE(mission_map_crc("Campaigns/Sk/0/", &crc));
+    auto won = [&] {
+        const MissionRecord *r = progress_of(PROGRESS, "Campaigns/Sk/0", crc);
+        return r && r->won;
+    };
+    int no_x = 512 - 120, yes_x = 512 + 120, answer_y = 300 + 2 * 80;
+    struct Case { int key, x; bool forget; };
+    const Case cases[] = {
+        {KEY_ESC, 0, false}, {KEY_N, 0, false}, {0, no_x, false},
+        {KEY_Y, 0, true}, {KEY_ENTER, 0, true}, {0, yes_x, true},
+    };
+    for (const Case &c : cases)
+    {
+        progress_note_win(PROGRESS, "Campaigns/Sk/0", crc, 40);
+        ASSERT_TRUE(won());
+        menu_goto(MENU_MAIN);
+        click(204, 307); // "Campaigns"
+        ASSERT_EQ(CAMPAIGNSNB, 1);
+        ASSERT_STREQ(CAMPAIGN_NOTES[0].text, "Sk 1/2");
+        int x = list_row_x("Sk 1/2", list_button_width(LIST_START_OVER));
+        int over = x + list_button_width("Sk 1/2") / 2 + 24 + list_button_width(LIST_START_OVER) / 2;
+        mouse_x = over;
+        mouse_y = 300;
+        mouse_b = 0;
+        frame();
+        mouse_b = 1;
+        frame(); // "Restart" pressed
+        mouse_x = yes_x;
+        mouse_y = answer_y;
+        frame(); // dragged onto "Yes", still held: no answer
+        mouse_b = 0;
+        frame();
+        EXPECT_EQ(MENUMODE, MENU_CAMPAIGNS);
+        EXPECT_TRUE(won()) << "asked, not yet answered";
+        EXPECT_TRUE(drawn("Start Sk over?"));
+        EXPECT_FALSE(drawn("Sk 1/2")); // the rows give way to the question
+        if (c.key)
+            press(c.key);
+        else
+            click(c.x, answer_y);
+        EXPECT_EQ(won(), !c.forget) << c.key << " " << c.x;
+        if (c.forget)
+        {
+            EXPECT_EQ(MENUMODE, MENU_PLAY);
+            EXPECT_STREQ(MISSION_PATH, "Campaigns/Sk/0/");
+        }
+        else
+        {
+            EXPECT_EQ(MENUMODE, MENU_CAMPAIGNS);
+            frame();
+            EXPECT_TRUE(drawn("Sk 1/2")) << "the list again";
+            EXPECT_FALSE(drawn("Start Sk over?"));
+        }
+    }
 }
 
 TEST_F(Menu, CameraPanTurnsAtBothEndsOfTheMap)
@@ -541,6 +662,123 @@ TEST_F(Menu, ShippedTextsFitTheirPages)
     EXPECT_GE(pages, 38); // the two campaigns' fourteen missions and five maps, two pages each
     EXPECT_GT(texts, 100);
 }
+
+// The cave behind the menu never runs through a text or a button: on every
+// menu page, over the default map from its start to its end, the only
+// strokes inside a text's box are the text's own (drawn at any of its
+// jitter's places), and inside a button's outline only its label's.
+TEST_F(Menu, TheCaveStaysOutOfEveryTextAndButton)
+{
+    // the shipped pencil: the second to fourth values of config.ini
+    FILE *cfg = fopen(DK_SOURCE_DIR "/data/config.ini", "rb");
+    ASSERT_NE(cfg, nullptr);
+    int values[4];
+    for (int &v : values)
+        v = atoi(read_uncommented(cfg).c_str());
+    fclose(cfg);
+    drelk_grafitti = values[1];
+    drelk_error = values[2];
+    drelk_text_error = values[3];
+    int stroke_spread = drelk_error - 1, text_spread = drelk_text_error - 1;
+    ASSERT_GE(stroke_spread, 0);
+    ASSERT_GE(text_spread, 0);
+
+    fs::copy_file(DK_SOURCE_DIR "/data/map.zkm", "map.zkm");
+    fs::create_directory_symlink(DK_SOURCE_DIR "/data/wiredata", "wiredata"); // the enemies' outlines
+    load_map();
+    ASSERT_EQ(LEVEL_ENDING, 24000);
+    // full lists, with notes and a begun campaign's "Restart"
+    MAPSNB = CAMPAIGNSNB = 7;
+    MAPS_LEFT_OUT = 3;
+    for (int i = 0; i < 7; i++)
+    {
+        snprintf(MAPS[i], MAP_NAME, i == 4 ? "WWWWWWWWWWWWWWW" : "Mission %d", i);
+        copy_text(MAP_NOTES[i].name, MAP_NAME, MAPS[i]);
+        copy_text(MAP_NOTES[i].text, LIST_NOTE_CHARS, "won  best 00:21.60  par 00:25.92");
+        snprintf(CAMPAIGNS[i], MAP_NAME, "Sketchbook%d", i);
+        copy_text(CAMPAIGN_NOTES[i].name, MAP_NAME, CAMPAIGNS[i]);
+        copy_text(CAMPAIGN_NOTES[i].text, LIST_NOTE_CHARS, std::string(CAMPAIGNS[i]) + " " + std::to_string(i) + "/6");
+        CAMPAIGN_NOTES[i].begun = i % 2;
+    }
+
+    BITMAP *allowed = create_bitmap(SCREEN_W_PX, SCREEN_H_PX);
+    BITMAP *checked = create_bitmap(SCREEN_W_PX, SCREEN_H_PX);
+    int white = dk_white(), black = makecol(0, 0, 0);
+    struct Page { int mode, first, asked; const char *name; };
+    const Page pages[] = {
+        {MENU_MAIN, 0, 0, "main"},       {MENU_MAPS, 0, 0, "missions"},
+        {MENU_MAPS, 1, 0, "missions, scrolled"}, {MENU_CAMPAIGNS, 0, 0, "campaigns"},
+        {MENU_CAMPAIGNS, 0, 2, "the question"},  {MENU_SETTINGS, 0, 0, "settings"},
+    };
+    long long inside = 0;
+    std::map<std::string, Ink> strokes; // of each text, standing at (0, 0)
+    for (const Page &p : pages)
+    {
+        if (p.mode == MENU_SETTINGS)
+            settings_open();
+        else
+            menu_goto(p.mode);
+        int crossed = 0, frames = 0;
+        for (int at = 0; at <= LEVEL_ENDING - SCREEN_W_PX; at += 200, frames++)
+        {
+            MENU_PAGE = p.first;
+            RESTART_ASKED = p.asked;
+            CAMERA_POSITION = CAMERA_TARGET = at;
+            frame();
+            ASSERT_EQ(MENUMODE, p.mode) << p.name;
+            ASSERT_LE(MENU_TEXT_COUNT, MENU_TEXTS) << p.name;
+            ASSERT_GE(MENU_TEXT_COUNT, 5) << p.name;
+            // where the page's own strokes may fall, and the places looked at
+            clear_to_color(allowed, white);
+            clear_to_color(checked, white);
+            for (int i = 0; i < MENU_TEXT_COUNT; i++)
+            {
+                const MenuText &t = MENU_TEXT[i];
+                if (!t.font)
+                {
+                    // a button: its outline's strokes stand within the
+                    // stroke jitter of its edges; inside them, its label
+                    rectfill(allowed, t.x0, t.y0, t.x0 + stroke_spread, t.y1, black);
+                    rectfill(allowed, t.x1 - stroke_spread, t.y0, t.x1, t.y1, black);
+                    rectfill(allowed, t.x0, t.y0, t.x1, t.y0 + stroke_spread, black);
+                    rectfill(allowed, t.x0, t.y1 - stroke_spread, t.x1, t.y1, black);
+                    rectfill(checked, t.x0, t.y0, t.x1, t.y1, black);
+                    continue;
+                }
+                for (int dy = 0; dy <= text_spread; dy++)
+                    for (int dx = 0; dx <= text_spread; dx++)
+                        alfont_textout_ex(allowed, t.font, t.text, t.left + dx, t.top + dy, black, -1);
+                if (!t.text[0])
+                    continue;
+                // the box of the text's strokes at any of their places (from
+                // where it stands), which its white box holds
+                std::string key = std::to_string((long)(intptr_t)t.font) + t.text;
+                if (!strokes.count(key))
+                    strokes[key] = ink_of(t.font, t.text, 0, 0, false);
+                Ink ink = strokes[key];
+                int x0 = t.left + ink.x0, y0 = t.top + ink.y0;
+                int x1 = t.left + ink.x1 + text_spread, y1 = t.top + ink.y1 + text_spread;
+                EXPECT_TRUE(x0 >= t.x0 && y0 >= t.y0 && x1 <= t.x1 && y1 <= t.y1)
+                    << p.name << ": the strokes of \"" << t.text << "\" reach out of its white box";
+                rectfill(checked, x0, y0, x1, y1, black);
+            }
+            for (int y = 0; y < SCREEN_H_PX; y++)
+                for (int x = 0; x < SCREEN_W_PX; x++)
+                {
+                    if (checked->line[y][x] == white)
+                        continue;
+                    inside++;
+                    crossed += BACKBUFFER2->line[y][x] != white && allowed->line[y][x] == white;
+                }
+        }
+        EXPECT_EQ(crossed, 0) << p.name << ": cave strokes inside the page's texts and buttons";
+        EXPECT_GT(frames, 100) << p.name;
+    }
+    EXPECT_GT(inside, 1000000);
+    destroy_bitmap(allowed);
+    destroy_bitmap(checked);
+}
+
 // The title screens, with a clock that moves a second a pass: the logo
 // page and the title page each stand whole for four passes before their
 // wipe, and one more, the wipe's first step, whose line stands just off the

@@ -373,6 +373,9 @@ TEST_F(Prog, TheCampaignListResumesAndStartsOver)
     MENUMODE = MENU_CAMPAIGNS;
     int over = x + list_button_width("Sk 2/3") / 2 + 24 + list_button_width(LIST_START_OVER) / 2;
     click(over, 300);
+    key[KEY_Y] = 1; // "Start Sk over?" answered (game/GameMenu.h)
+    frame();
+    key[KEY_Y] = 0;
     EXPECT_EQ(MENUMODE, MENU_PLAY);
     EXPECT_STREQ(MISSION_PATH, "Campaigns/Sk/0/");
     EXPECT_STREQ(MISSION_NAME, "Campaigns/Sk/0");

@@ -407,6 +407,8 @@ Four draws only, taken from rand() itself: the font layer runs between them.
 ==============================================================================
 */
 
+void (*drelk_text_backing)(BITMAP *bmp, ALFONT_FONT *font, const char *string, int left, int top);
+
 // Two passes of the text, each moved by its own jitter.  Centred text is
 // measured once for both passes: the same pixels as centring each pass.
 static void text_passes(BITMAP *bmp, ALFONT_FONT *font, const char *string, int x, int y, bool centre)
@@ -417,6 +419,8 @@ static void text_passes(BITMAP *bmp, ALFONT_FONT *font, const char *string, int 
     long long left = x;
     if (centre)
         left -= alfont_text_length(font, string) / 2;
+    if (drelk_text_backing && left >= INT_MIN && left <= INT_MAX)
+        drelk_text_backing(bmp, font, string, (int)left, y);
     Jitter n = jitter_of(drelk_text_error);
     for (int t = 0; t < 2; t++)
     {

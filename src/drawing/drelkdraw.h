@@ -45,6 +45,10 @@ void drelk_shape_inv_size(BITMAP *bmp, const Shape &target, int X, int Y, double
 // text
 void drelk_text(BITMAP *bmp, ALFONT_FONT *font, const char *string, int x, int y);
 void center_drelk_text(BITMAP *bmp, ALFONT_FONT *font, const char *string, int x, int y);
+// when set, called before each text is drawn with where it stands without
+// jitter (its left end and top): the game's menu holds the text's box clear
+// of the cave behind it
+extern void (*drelk_text_backing)(BITMAP *bmp, ALFONT_FONT *font, const char *string, int left, int top);
 
 // 1 when the mouse's page point (drawing/pageview.h) lies in the rectangle,
 // bounds included

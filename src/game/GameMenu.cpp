@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "dkversion.h"
 #include "drawing/camera.h"
@@ -39,6 +40,9 @@ int randx, randy;
 int tdir;
 bool BUTTONS_ARMED;
 int MENU_FOCUS;
+int RESTART_ASKED;
+MenuText MENU_TEXT[MENU_TEXTS];
+int MENU_TEXT_COUNT;
 long (*title_clock)(void) = sys_calendar_seconds;
 
 #define LOGO_SHAPES 10
@@ -48,6 +52,10 @@ long (*title_clock)(void) = sys_calendar_seconds;
 #define LIST_STEP 80
 #define LIST_RIGHT (SCREEN_W_PX - 24) // no row of a list reaches further
 #define LIST_GAP 24                   // between a row's button and what follows it
+#define LIST_LEFT_OUT_Y 190           // the tops of the lines above and below the rows
+#define LIST_ABOVE_Y (LIST_TOP - 70)
+#define LIST_BELOW_Y (LIST_TOP + (MENU_LIST_ROWS - 1) * LIST_STEP + 45)
+#define QUESTION_GAP 120 // "No" and "Yes" stand this far left and right of the middle
 
 // x = width / 3 for the left-aligned lines, y from the bottom as
 // height - 100 and so on
@@ -79,6 +87,60 @@ void draw_title_texts(BITMAP *bmp, int screen)
 /*
 ==============================================================================
 
+TEXTS AND BUTTONS ON WHITE
+
+The page is drawn over the cave behind it; each text and button is held
+clear of the cave by a white box made just before it is drawn, so that no
+stroke of the cave crosses a word of the page.
+
+==============================================================================
+*/
+
+#define TEXT_MARGIN 3 // white round a text's strokes
+
+static BITMAP *composed; // the page draw_menu is composing, null outside it
+
+// how far one pass's strokes move right and down: up to one less than the
+// jitter range
+static int spread_of(int range)
+{
+    long long r = range < 0 ? -(long long)range : range;
+    return r > 1 ? (int)(r - 1) : 0;
+}
+
+// a white box on the page being composed, and its entry in MENU_TEXT
+static void hold_clear(BITMAP *bmp, ALFONT_FONT *font, const char *text, int left, int top, int x0, int y0,
+                       int x1, int y1)
+{
+    if (!composed || bmp != composed)
+        return;
+    rectfill(bmp, x0, y0, x1, y1, drelk_grey(255));
+    int i = MENU_TEXT_COUNT++;
+    if (i >= MENU_TEXTS)
+        return;
+    MenuText &t = MENU_TEXT[i];
+    t.font = font;
+    t.left = left;
+    t.top = top;
+    t.x0 = x0;
+    t.y0 = y0;
+    t.x1 = x1;
+    t.y1 = y1;
+    copy_text(t.text, sizeof t.text, text);
+}
+
+// the text's box: its length and height, moved by up to the jitter
+static void back_text(BITMAP *bmp, ALFONT_FONT *font, const char *text, int left, int top)
+{
+    int spread = spread_of(drelk_text_error);
+    hold_clear(bmp, font, text, left, top, left - TEXT_MARGIN, top - TEXT_MARGIN,
+               left + alfont_text_length(font, text) + spread + TEXT_MARGIN,
+               top + alfont_text_height(font) + spread + TEXT_MARGIN);
+}
+
+/*
+==============================================================================
+
 BUTTONS
 
 ==============================================================================
@@ -105,6 +167,10 @@ int drelk_button(BITMAP *bmp, int x, int y, const char *string)
     if (spot_count < MENU_SPOTS)
         spots[spot_count++] = MenuSpot{x, y};
     bool lit = pad_present() && index == MENU_FOCUS;
+    // the outline's strokes move right and down by up to the stroke jitter
+    int around = lit ? HIGHLIGHT_GAP : 0, spread = spread_of(drelk_error);
+    hold_clear(bmp, nullptr, string, x, y, x - width / 2 - around, y - height / 2 - around,
+               x + width / 2 + around + spread, y + height / 2 + around + spread);
     drelk_rectangles(bmp, x - width / 2, y - height / 2, x + width / 2, y + height / 2, 10);
     if (lit)
         drelk_rectangles(bmp, x - width / 2 - HIGHLIGHT_GAP, y - height / 2 - HIGHLIGHT_GAP,
@@ -173,14 +239,22 @@ void menu_watch_mouse()
     mouse_callback = note_release;
 }
 
-void menu_goto(int mode)
+// the page's buttons change: they wait for the mouse button to be let go,
+// and the pad's highlight begins on the first
+static void page_turned()
 {
-    MENUMODE = mode;
     BUTTONS_ARMED = false;
     left_released = 0;
     MENU_FOCUS = 0;
     shown_count = 0;
     page_changed = true;
+}
+
+void menu_goto(int mode)
+{
+    MENUMODE = mode;
+    RESTART_ASKED = 0;
+    page_turned();
 }
 
 /*
@@ -306,26 +380,84 @@ static void list_row(BITMAP *bmp, int y, const char *name, const ListNote *note,
         return;
     }
     if (over && drelk_button(bmp, right + beside / 2, y, LIST_START_OVER))
-        start_campaign_over(entry);
+    {
+        RESTART_ASKED = entry + 1; // asked first: the wins are not lost to a slip
+        page_turned();
+    }
     else if (text)
         drelk_text(bmp, DKFONTSM, text, right, y - alfont_text_height(DKFONTSM) / 2);
 }
 
-// the list scrolls one entry per arrow press, five entries at a time
-static void list_page(BITMAP *bmp, char names[][MAP_NAME], const ListNote notes[], int count, bool campaigns,
-                      void (*start)(int))
+// "Restart" asked about: the question, and its answers by mouse, keys and
+// pad; "No" is the pad's first button
+static void restart_question(BITMAP *bmp)
 {
-    if (key_event(KEY_DOWN))
-        MENU_PAGE++;
-    if (key_event(KEY_UP))
-        MENU_PAGE--;
-    MENU_PAGE += pad_list_step;
-    MENU_PAGE = wrapi(MENU_PAGE, 0, count - 1); // 0 for an empty list: "Back" alone
-
-    for (int i = MENU_PAGE; i < count && i < MENU_PAGE + MENU_LIST_ROWS; i++)
+    int entry = RESTART_ASKED - 1;
+    if (entry < 0 || entry >= CAMPAIGNSNB)
     {
-        list_row(bmp, LIST_TOP + LIST_STEP * (i - MENU_PAGE), names[i], list_note(notes, names, i), campaigns, i,
-                 start);
+        RESTART_ASKED = 0;
+        return;
+    }
+    std::string ask = std::string("Start ") + CAMPAIGNS[entry] + " over?";
+    center_drelk_text(bmp, DKFONT, ask.c_str(), LIST_X, LIST_TOP - alfont_text_height(DKFONT) / 2);
+    center_drelk_text(bmp, DKFONTSM, "Its missions are no longer won; your best times stay.", LIST_X,
+                      LIST_TOP + LIST_STEP - alfont_text_height(DKFONTSM) / 2);
+    int y = LIST_TOP + 2 * LIST_STEP;
+    bool no = drelk_button(bmp, LIST_X - QUESTION_GAP, y, MENU_QUESTION_NO);
+    bool yes = drelk_button(bmp, LIST_X + QUESTION_GAP, y, MENU_QUESTION_YES);
+    no |= key_event(KEY_N) | key_event(KEY_ESC) | pad_pressed(PAD_BACK);
+    yes |= key_event(KEY_Y) | key_event(KEY_ENTER) | key_event(KEY_ENTER_PAD);
+    if (no)
+    {
+        RESTART_ASKED = 0;
+        page_turned();
+    }
+    else if (yes)
+    {
+        RESTART_ASKED = 0;
+        start_campaign_over(entry);
+    }
+}
+
+// The list scrolls one entry per arrow press, five entries at a time; the
+// lines above and below the rows say how many more lie that way, and how
+// many of the user's entries the list had no room for
+static void list_page(BITMAP *bmp, char names[][MAP_NAME], const ListNote notes[], int count, int left_out,
+                      bool campaigns, void (*start)(int))
+{
+    if (left_out > 0)
+    {
+        std::string said = std::to_string(left_out) + " of your " + (campaigns ? "campaigns" : "missions") +
+                           " left out: a list holds " + std::to_string(MAX_MAPS);
+        center_drelk_text(bmp, DKFONTSM, said.c_str(), LIST_X, LIST_LEFT_OUT_Y);
+    }
+    if (campaigns && RESTART_ASKED)
+        restart_question(bmp);
+    else
+    {
+        if (key_event(KEY_DOWN))
+            MENU_PAGE++;
+        if (key_event(KEY_UP))
+            MENU_PAGE--;
+        MENU_PAGE += pad_list_step;
+        MENU_PAGE = wrapi(MENU_PAGE, 0, count - 1); // 0 for an empty list: "Back" alone
+
+        for (int i = MENU_PAGE; i < count && i < MENU_PAGE + MENU_LIST_ROWS; i++)
+        {
+            list_row(bmp, LIST_TOP + LIST_STEP * (i - MENU_PAGE), names[i], list_note(notes, names, i), campaigns,
+                     i, start);
+            if (MENUMODE != MENU_MAPS && MENUMODE != MENU_CAMPAIGNS)
+                return; // a mission started (or left for the menu): this list is gone
+            if (RESTART_ASKED)
+                break;
+        }
+        int below = count - MENU_PAGE - MENU_LIST_ROWS;
+        if (MENU_PAGE > 0 && !RESTART_ASKED)
+            center_drelk_text(bmp, DKFONTSM, (std::to_string(MENU_PAGE) + " more above (Up)").c_str(), LIST_X,
+                              LIST_ABOVE_Y);
+        if (below > 0 && !RESTART_ASKED)
+            center_drelk_text(bmp, DKFONTSM, (std::to_string(below) + " more below (Down)").c_str(), LIST_X,
+                              LIST_BELOW_Y);
     }
 
     if (drelk_button(bmp, SCREEN_W_PX / 5, (int)(SCREEN_H_PX / 5.0), "Back"))
@@ -378,6 +510,11 @@ void draw_menu(BITMAP *bmp)
     manage_GNMEs(bmp);
     manage_tevents(bmp);
 
+    // from here every text and button of the page stands on white
+    composed = bmp;
+    MENU_TEXT_COUNT = 0;
+    drelk_text_backing = back_text;
+
     draw_title_texts(bmp, TITLE_MENU);
     draw_radio_label(bmp);
     // M mutes the radio and brings it back (on the settings page it may be
@@ -388,11 +525,13 @@ void draw_menu(BITMAP *bmp)
     if (MENUMODE == MENU_MAIN)
         main_page(bmp);
     else if (MENUMODE == MENU_MAPS)
-        list_page(bmp, MAPS, MAP_NOTES, MAPSNB, false, start_single_mission);
+        list_page(bmp, MAPS, MAP_NOTES, MAPSNB, MAPS_LEFT_OUT, false, start_single_mission);
     else if (MENUMODE == MENU_CAMPAIGNS)
-        list_page(bmp, CAMPAIGNS, CAMPAIGN_NOTES, CAMPAIGNSNB, true, start_campaign);
+        list_page(bmp, CAMPAIGNS, CAMPAIGN_NOTES, CAMPAIGNSNB, CAMPAIGNS_LEFT_OUT, true, start_campaign);
     else if (MENUMODE == MENU_SETTINGS)
         settings_page(bmp);
+    drelk_text_backing = nullptr;
+    composed = nullptr;
 
     // the buttons as this page stood, for the next frame's moves; a page
     // changed in this frame (menu_goto) has none yet

@@ -4,6 +4,7 @@
 #define GAMEMENU_H
 
 struct BITMAP;
+struct ALFONT_FONT;
 
 // what the menu asks for: 0 main page, 1 single-mission list, 2 campaign
 // list, 3 leave the game, 4 a mission is loaded and play begins, 5 the
@@ -29,6 +30,36 @@ int list_button_width(const char *text);
 // the middle of a row's button whose label is label, with beside pixels of
 // text or button (and the gap before it) on its right; 0: nothing beside
 int list_row_x(const char *label, int beside);
+
+// Beside a list, what is not in view: "3 more above (Up)", "12 more
+// below (Down)", and when the user's own folders hold more than the list
+// has room for, how many of them were left out (game/camp.h).
+//
+// "Restart" asks first: the question stands in place of the list's rows;
+// "Yes" (or Y, Enter) forgets the campaign's wins and starts it over, "No"
+// (or N, Escape, the pad's Back) keeps them and shows the list again.
+#define MENU_QUESTION_YES "Yes"
+#define MENU_QUESTION_NO "No"
+extern int RESTART_ASKED; // the campaign list entry asked about, plus one; 0: none
+
+// The cave behind the menu is drawn first; every text and button of the
+// page stands on white over it: the box each text's strokes may fall in
+// (its jitter included), and each button's box, are made white just
+// before it is drawn.  The texts of this frame's page (on the page being
+// composed, MENU_TEXT_COUNT of them, the first MENU_TEXTS kept), where each
+// stands and the box held white behind it; a button's own box is an entry
+// with no font.
+#define MENU_TEXTS 64
+#define MENU_TEXT_CHARS 128
+struct MenuText
+{
+    ALFONT_FONT *font; // null: a button's box, text its label
+    int left, top;     // a text's left end and top, without jitter; a button's middle
+    int x0, y0, x1, y1; // the box held white, bounds included
+    char text[MENU_TEXT_CHARS];
+};
+extern MenuText MENU_TEXT[MENU_TEXTS];
+extern int MENU_TEXT_COUNT;
 
 extern int MENUMODE;
 extern int MENU_PAGE;     // first list entry shown

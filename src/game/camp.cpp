@@ -9,11 +9,13 @@
 
 #include <allegro.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 
 #include "drawing/camera.h"
 #include "drawing/drelkdraw.h"
@@ -39,6 +41,8 @@ bool MAPS_MINE[MAX_MAPS];
 char CAMPAIGNS[MAX_MAPS][MAP_NAME];
 int CAMPAIGNSNB;
 bool CAMPAIGNS_MINE[MAX_MAPS];
+int MAPS_LEFT_OUT;
+int CAMPAIGNS_LEFT_OUT;
 char CAMPAIGN_KEPT[MISSION_PATH_CHARS];
 char MISSION_NAME[MISSION_PATH_CHARS];
 char CAMPAIGN_NAME[MISSION_PATH_CHARS];
@@ -267,20 +271,20 @@ int mission_outcome()
 MISSION AND CAMPAIGN LISTS
 
 The directory walk gives the walked folder + name for each folder that is
-not hidden, in the order the file system lists them: first the user's own
-list folder ($XDG_DATA_HOME/davovaz/Maps/), then the data folder's
-("Maps/"), whose names the user's already took are passed over.
+not hidden, in the order the file system lists them; the names are
+gathered, then sorted.  The user's own list folder ($XDG_DATA_HOME/davovaz/
+Maps/) is walked first, then the data folder's ("Maps/"), whose names the
+user's already took are passed over.
 
 ==============================================================================
 */
 
 // one walk of a scan: the folder walked, with its "/", as the walk names
-// the entries; the first mine names of the list are the user's
+// the entries, and the names found under it
 struct ListWalk
 {
     std::string prefix;
-    int mine = 0;
-    bool stopped = false; // the list is full: no further walk
+    std::vector<std::string> names;
 };
 
 static bool is_folder(const char *path)
@@ -289,22 +293,13 @@ static bool is_folder(const char *path)
     return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// stores the name after prefix when it is the folder's whole name and
-// leads back to it; 1 ends the walk
-static int name_entry(const char *filename, void *param, const char *list, char names[][MAP_NAME],
-                      int &count, const char *overload)
+// keeps the name after the walk's prefix when it is the folder's whole name
+// and leads back to it
+static int name_entry(const char *filename, int, void *param)
 {
     ListWalk *walk = (ListWalk *)param;
-    if (count > MAX_MAPS - 1)
-    {
-        allegro_message("%s", overload);
-        if (walk)
-            walk->stopped = true;
-        return 1;
-    }
-    const char *prefix = walk ? walk->prefix.c_str() : list;
-    size_t n = strlen(prefix);
-    if (strncmp(filename, prefix, n) != 0)
+    size_t n = walk->prefix.size();
+    if (strncmp(filename, walk->prefix.c_str(), n) != 0)
         return 0; // the walk only gives names under prefix
     const char *name = filename + n;
     if (!strcmp(name, "..") || !strcmp(name, "."))
@@ -314,23 +309,62 @@ static int name_entry(const char *filename, void *param, const char *list, char 
     // another one: left out
     if (strlen(name) > MAP_NAME - 1 || !is_folder(filename))
         return 0;
-    // the user's folder of the same name stands for both
-    for (int i = 0; walk && i < walk->mine; i++)
-        if (!strcmp(names[i], name))
-            return 0;
-    copy_text(names[count], MAP_NAME, name);
-    count++;
+    walk->names.push_back(name);
     return 0;
 }
 
-int name_maps(const char *filename, int, void *param)
+static bool is_digit(char c)
 {
-    return name_entry(filename, param, "Maps/", MAPS, MAPSNB, "MAP OVERLOAD!!!");
+    return c >= '0' && c <= '9';
 }
 
-int name_campaigns(const char *filename, int, void *param)
+static int lower(unsigned char c)
 {
-    return name_entry(filename, param, "Campaigns/", CAMPAIGNS, CAMPAIGNSNB, "CAMPAIGN OVERLOAD!!!");
+    return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c;
+}
+
+int list_order(const char *a, const char *b)
+{
+    const char *p = a, *q = b;
+    while (*p && *q)
+    {
+        if (is_digit(*p) && is_digit(*q))
+        {
+            // numbers: without their leading zeros, the longer is larger,
+            // then digit by digit
+            while (*p == '0' && is_digit(p[1]))
+                p++;
+            while (*q == '0' && is_digit(q[1]))
+                q++;
+            size_t np = 0, nq = 0;
+            while (is_digit(p[np]))
+                np++;
+            while (is_digit(q[nq]))
+                nq++;
+            if (np != nq)
+                return np < nq ? -1 : 1;
+            int c = strncmp(p, q, np);
+            if (c)
+                return c;
+            p += np;
+            q += nq;
+            continue;
+        }
+        int c = lower(*p) - lower(*q);
+        if (c)
+            return c;
+        p++;
+        q++;
+    }
+    if (*p || *q)
+        return *p ? 1 : -1;
+    return strcmp(a, b); // the same but for case or leading zeros
+}
+
+static void sort_names(std::vector<std::string> &names)
+{
+    std::sort(names.begin(), names.end(),
+              [](const std::string &x, const std::string &y) { return list_order(x.c_str(), y.c_str()) < 0; });
 }
 
 // The user's own list folder ("Maps" or "Campaigns" of $XDG_DATA_HOME/
@@ -363,35 +397,65 @@ static std::string user_list_folder(const char *list, const char *what)
     return folder;
 }
 
-// the callback fills the list and counts it in count
-static void scan(const char *list, const char *what, bool mine[], int &count,
-                 int (*callback)(const char *, int, void *))
+// The user's names first, as many as leave room for every shipped name
+// they do not take; the shipped ones after them
+static void scan(const char *list, const char *what, char names[][MAP_NAME], bool mine[], int &count,
+                 int &left_out)
 {
-    count = 0;
-    ListWalk walk;
-    std::string user = user_list_folder(list, what);
-    if (!user.empty())
+    ListWalk user, shipped;
+    std::string folder = user_list_folder(list, what);
+    if (!folder.empty())
     {
-        walk.prefix = user + "/";
-        for_each_file_ex((walk.prefix + "*").c_str(), FA_DIREC, FA_HIDDEN, callback, &walk);
+        user.prefix = folder + "/";
+        for_each_file_ex((user.prefix + "*").c_str(), FA_DIREC, FA_HIDDEN, name_entry, &user);
     }
-    walk.mine = count;
-    for (int i = 0; i < MAX_MAPS; i++)
-        mine[i] = i < walk.mine;
-    if (walk.stopped)
-        return;
-    walk.prefix = std::string(list) + "/";
-    for_each_file_ex((walk.prefix + "*").c_str(), FA_DIREC, FA_HIDDEN, callback, &walk);
+    shipped.prefix = std::string(list) + "/";
+    for_each_file_ex((shipped.prefix + "*").c_str(), FA_DIREC, FA_HIDDEN, name_entry, &shipped);
+    sort_names(user.names);
+    sort_names(shipped.names);
+
+    // the shipped names not among the first kept of the user's
+    auto shipped_left = [&](size_t kept) {
+        std::vector<std::string> left;
+        for (const std::string &n : shipped.names)
+            if (std::find(user.names.begin(), user.names.begin() + kept, n) == user.names.begin() + kept)
+                left.push_back(n);
+        return left;
+    };
+    size_t kept = user.names.size();
+    std::vector<std::string> rest = shipped_left(kept);
+    // a shipped name freed by leaving out the user's of the same name takes
+    // a place again: one fewer of the user's, until all fit
+    while (kept > 0 && kept + rest.size() > MAX_MAPS)
+    {
+        kept = rest.size() >= MAX_MAPS ? 0 : std::min(kept - 1, (size_t)MAX_MAPS - rest.size());
+        rest = shipped_left(kept);
+    }
+    left_out = (int)(user.names.size() - kept);
+
+    count = 0;
+    for (size_t i = 0; i < kept; i++)
+    {
+        copy_text(names[count], MAP_NAME, user.names[i]);
+        mine[count++] = true;
+    }
+    for (size_t i = 0; i < rest.size() && count < MAX_MAPS; i++)
+    {
+        copy_text(names[count], MAP_NAME, rest[i]);
+        mine[count++] = false;
+    }
+    for (int i = count; i < MAX_MAPS; i++)
+        mine[i] = false;
 }
 
 void perform_search_for_maps()
 {
-    scan("Maps", "missions", MAPS_MINE, MAPSNB, name_maps);
+    scan("Maps", "missions", MAPS, MAPS_MINE, MAPSNB, MAPS_LEFT_OUT);
 }
 
 void perform_search_for_campaigns()
 {
-    scan("Campaigns", "campaigns", CAMPAIGNS_MINE, CAMPAIGNSNB, name_campaigns);
+    scan("Campaigns", "campaigns", CAMPAIGNS, CAMPAIGNS_MINE, CAMPAIGNSNB, CAMPAIGNS_LEFT_OUT);
 }
 
 static std::string listed_folder(const char *list, const char *name, bool mine)

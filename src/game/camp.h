@@ -10,7 +10,7 @@ struct BITMAP;
 
 #define BRIEFING_LINES 16
 #define BRIEFING_CHARS 1024 // one line of a text file and its NUL
-#define MAX_MAPS 100
+#define MAX_MAPS 1000 // entries a list holds (each list: about 130 KB with its notes)
 #define MAP_NAME 16
 #define MISSION_PATH_CHARS 1024
 
@@ -38,6 +38,10 @@ extern bool MAPS_MINE[MAX_MAPS];           // the entry is in the user's own fol
 extern char CAMPAIGNS[MAX_MAPS][MAP_NAME]; // campaign folders found
 extern int CAMPAIGNSNB;
 extern bool CAMPAIGNS_MINE[MAX_MAPS];
+// the user's own entries a scan found past what its list holds, left out
+// (the list page says how many); the shipped entries always have room
+extern int MAPS_LEFT_OUT;
+extern int CAMPAIGNS_LEFT_OUT;
 
 // Reads the mission's texts, reloads the aircraft and the mission's map and
 // puts the camera at its start: the mission ready to be flown.
@@ -67,21 +71,27 @@ int mission_outcome();
 void draw_briefing(BITMAP *bmp);
 void draw_debriefing(BITMAP *bmp);
 
-// The two folder scans and their directory-walk callbacks.  A folder is
-// listed only under a name that leads back to it: at most 15 bytes of UTF-8
-// (a longer name would be cut, and the library writes "^" for bytes that
-// are not UTF-8, which then names no folder); any other is left out.
+// The two folder scans.  A folder is listed only under a name that leads
+// back to it: at most 15 bytes of UTF-8 (a longer name would be cut, and
+// the library writes "^" for bytes that are not UTF-8, which then names no
+// folder); any other is left out.
 //
 // Each list holds the user's own folders first ("Maps/" and "Campaigns/" of
 // $XDG_DATA_HOME/davovaz, marked in MAPS_MINE and CAMPAIGNS_MINE), then the
-// data folder's; a name in both is listed once, the user's.  A user's list
-// folder that is there but cannot be opened is said once (sys_say_once)
-// and the shipped entries alone are listed.  The callbacks take the walk
-// under way as param (null: the data folder's "Maps/" or "Campaigns/").
+// data folder's, each group in natural order (list_order); a name in both
+// is listed once, the user's.  When the user's folders hold more than the
+// list has room for beside the shipped entries, the user's last ones in
+// that order are left out and counted (MAPS_LEFT_OUT, CAMPAIGNS_LEFT_OUT).
+// A user's list folder that is there but cannot be opened is said once
+// (sys_say_once) and the shipped entries alone are listed.
 void perform_search_for_maps();
 void perform_search_for_campaigns();
-int name_maps(const char *filename, int attrib, void *param);
-int name_campaigns(const char *filename, int attrib, void *param);
+
+// The order of the lists: letters without regard to case (then with it),
+// a run of digits by its number, so "Mission 2" comes before "Mission 10"
+// and "map9" before "Map10".  <0, 0 or >0 as a stands before, with or
+// after b.
+int list_order(const char *a, const char *b);
 
 // the folder list entry i stands for, ending in "/": "Maps/" + name + "/"
 // (or "Campaigns/" ...) in the data folder, or the same in the user's

@@ -120,7 +120,13 @@ tap_until Escape 30 menu_seen || fail "no menu after Escape (second game)"
 click_until 204 307 30 list_seen || fail "no campaign list for Restart"
 read -r _ _ right < <(ask extent "$SHOT" 512 270 1023 330)
 [ "$right" -gt 700 ] || fail "no Restart beside the campaign (its row ends at $right)"
-click_until $((right - 40)) 300 30 briefing_in_row 1 || fail "Restart did not take the campaign to its mission 0"
+# it asks first: Escape keeps the win, "Yes" forgets it
+question_seen() { look && [ "$(dark_in "$SHOT" 600 440 665 480)" -gt 40 ] && [ "$(dark_in "$SHOT" 365 440 420 480)" -gt 20 ]; }
+click_until $((right - 40)) 300 30 question_seen || fail "Restart did not ask before forgetting the wins"
+tap_until Escape 30 list_seen || fail "Escape on the question did not bring the list back"
+grep -q " won [0-9]* Campaigns/Two/0\$" "$OWN/progress.txt" || fail "Escape on Restart's question lost the win: $(cat "$OWN/progress.txt")"
+click_until $((right - 40)) 300 30 question_seen || fail "Restart did not ask the second time"
+click_until 632 460 30 briefing_in_row 1 || fail "Yes did not take the campaign to its mission 0"
 grep -q " open [0-9]* Campaigns/Two/0\$" "$OWN/progress.txt" || fail "Restart kept the win: $(cat "$OWN/progress.txt")"
 tap_until Escape 30 menu_seen || fail "no menu after Escape on the restarted campaign"
 click_until 204 614 30 game_gone || fail "the second game did not leave within 30 s of Exit Davovaz"
