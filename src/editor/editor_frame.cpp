@@ -159,6 +159,27 @@ static void file_readable()
     notice_shown = false;
 }
 
+std::string editor_map_refusal(const std::string &path)
+{
+    std::error_code ec;
+    std::filesystem::file_status st = std::filesystem::status(path, ec);
+    // a path that names nothing (a link to nothing too) is a new map
+    if (st.type() == std::filesystem::file_type::not_found)
+        return "";
+    if (ec)
+        return ec.message(); // a loop of links, a folder that cannot be searched
+    switch (st.type())
+    {
+    case std::filesystem::file_type::regular: return "";
+    case std::filesystem::file_type::directory: return "it is a folder, not a map file";
+    case std::filesystem::file_type::fifo: return "it is a named pipe, not a map file";
+    case std::filesystem::file_type::socket: return "it is a socket, not a map file";
+    case std::filesystem::file_type::block:
+    case std::filesystem::file_type::character: return "it is a device, not a map file";
+    default: return "it is not a regular file";
+    }
+}
+
 void editor_open(const std::string &path, const std::string &shown)
 {
     map_path = path;
