@@ -2272,6 +2272,79 @@ TEST_F(Editor, F6SavesTheMapAsANewMissionTheGameLists)
     EXPECT_TRUE(fs::is_regular_file(user + "/davovaz/Maps/\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9x/map.zkm"));
 }
 
+// F6 runs the checks as S does: their list first, Enter goes on to the
+// name, Escape goes back; a mission of the user's own is offered for update
+TEST_F(Editor, F6ChecksFirstAndUpdatesAMissionOfYourOwn)
+{
+    const std::string user = (fs::current_path() / "user").string();
+    DkEnv xdg("XDG_DATA_HOME", user.c_str());
+    three_types();
+    editor_open("map.zkm", "map.zkm");
+    two_problems();
+    frame();
+
+    // the list; Escape goes back: nothing named, nothing made
+    EXPECT_TRUE(frame_with_key(KEY_F6));
+    EXPECT_EQ(EDITOR_ASKING, ASK_MISSION);
+    EXPECT_EQ(editor_problems().size(), 2u);
+    EXPECT_FALSE(mission_naming());
+    EXPECT_TRUE(frame_with_key(KEY_ESC));
+    EXPECT_EQ(EDITOR_ASKING, ASK_NONE);
+    EXPECT_FALSE(mission_naming());
+    EXPECT_FALSE(fs::exists(user + "/davovaz/Maps"));
+    // Enter goes on to the name
+    EXPECT_TRUE(frame_with_key(KEY_F6));
+    ASSERT_EQ(EDITOR_ASKING, ASK_MISSION);
+    EXPECT_TRUE(frame_with_key(KEY_ENTER));
+    EXPECT_EQ(EDITOR_ASKING, ASK_NONE);
+    ASSERT_TRUE(mission_naming());
+    EXPECT_EQ(type_name("Rocky"), TYPING_ENDED);
+    const std::string folder = user + "/davovaz/Maps/Rocky";
+    EXPECT_EQ(editor_status(), "Saved as the mission Rocky in " + folder + "; 2 problems (F7 lists them)");
+    std::vector<unsigned char> bri_before, bri_after, image, saved;
+    ASSERT_EQ(dk_read_file(folder + "/mission.bri", bri_before, 10000, nullptr), 0);
+
+    // changed, F6 again: the box starts with Rocky; the first Enter offers
+    // to update it, the second writes the map over Rocky's, texts kept
+    GROUND[100] = 450;
+    build_map_image(image);
+    frame(); // a pass with no key held
+    EXPECT_TRUE(frame_with_key(KEY_F6));
+    EXPECT_TRUE(frame_with_key(KEY_ENTER));
+    ASSERT_TRUE(mission_naming());
+    EXPECT_EQ(mission_key('\r', KEY_ENTER), TYPING_GOES_ON);
+    EXPECT_TRUE(mission_naming());
+    EXPECT_EQ(mission_key('\r', KEY_ENTER), TYPING_ENDED);
+    EXPECT_EQ(editor_status(), "Updated the mission Rocky in " + folder + "; 2 problems (F7 lists them)");
+    ASSERT_EQ(read_map_file(folder + "/map.zkm", saved, nullptr), 0);
+    EXPECT_EQ(saved, image);
+    ASSERT_EQ(dk_read_file(folder + "/mission.bri", bri_after, 10000, nullptr), 0);
+    EXPECT_EQ(bri_after, bri_before);
+
+    // a name changed after the offer is offered again, not updated
+    mission_begin("Rocky");
+    EXPECT_EQ(mission_key('\r', KEY_ENTER), TYPING_GOES_ON);
+    mission_key(8, KEY_BACKSPACE);
+    mission_key('y', KEY_Y);
+    EXPECT_EQ(mission_key('\r', KEY_ENTER), TYPING_GOES_ON);
+    EXPECT_TRUE(mission_naming());
+    mission_key(27, KEY_ESC);
+
+    // the mission offered: the one whose map is edited, else the last made
+    std::string where, why;
+    ASSERT_EQ(save_as_mission("Other", &where, &why), 0) << why;
+    EXPECT_EQ(mission_offered(folder + "/map.zkm"), "Rocky");
+    EXPECT_EQ(mission_offered("map.zkm"), "Other");
+    // a shipped mission is no mission of the user's: refused, not offered
+    fs::create_directories("Maps/Doodle");
+    EXPECT_EQ(user_mission_folder("Doodle"), "");
+    mission_begin("Doodle");
+    EXPECT_EQ(mission_key('\r', KEY_ENTER), TYPING_GOES_ON);
+    EXPECT_EQ(mission_key('\r', KEY_ENTER), TYPING_GOES_ON);
+    mission_key(27, KEY_ESC);
+    EXPECT_FALSE(fs::exists(user + "/davovaz/Maps/Doodle"));
+}
+
 TEST_F(Editor, UndoKeysInTheFrame)
 {
     editor_open("map.zkm", "map.zkm");

@@ -43,6 +43,7 @@ enum
     ASK_OVERWRITE, // S over a map file that could not be read
     ASK_PROBLEMS,  // a save found problems: save anyway, or go back
     ASK_CHECKED,   // F7: the problems listed until Escape or Enter
+    ASK_MISSION,   // F6 found problems: go on to name the mission, or go back
 };
 extern int EDITOR_ASKING;
 
