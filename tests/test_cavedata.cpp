@@ -128,11 +128,13 @@ TEST_F(CaveData, GameCameraStaysInsideTheLevel)
     EXPECT_EQ(CAMERA_POSITION, 9000);
 }
 
-TEST_F(CaveData, EditorCameraIsBoundedByTheLongestLevel)
+// the editor's view reaches the last column the tables hold
+TEST_F(CaveData, EditorCameraIsBoundedByTheLastColumn)
 {
     struct Case { int cam, after; };
-    const Case cases[] = {{9000, 9000}, {-5, 0}, {261119, 261119}, {261120, 261120},
-                          {300000, 261120}};
+    const Case cases[] = {{9000, 9000}, {-5, 0}, {261120, 261120}, {262143, 262143}, {262144, 262144},
+                          {300000, 262144}};
+    ASSERT_EQ(262144 + SCREEN_W_PX, TERRAIN_COLUMNS);
     LEVEL_ENDING = 5000;
     for (const Case &c : cases)
     {

@@ -4,6 +4,7 @@
 // before changes are lost.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -526,6 +527,14 @@ TEST_F(Editor, EndOfMapModeAtTheFarthestCamera)
     pass(1023, 300, 1);
     EXPECT_EQ(LEVEL_ENDING, 262143);
     EXPECT_EQ(editor_status(), "");
+    // the farthest camera reaches the longest end; a click past it stops there
+    CAMERA_POSITION = MAX_LEVEL_ENDING;
+    pass(0, 300, 1);
+    EXPECT_EQ(LEVEL_ENDING, MAX_LEVEL_ENDING);
+    EXPECT_EQ(editor_status(), "");
+    pass(1, 300, 1);
+    EXPECT_EQ(LEVEL_ENDING, MAX_LEVEL_ENDING);
+    EXPECT_EQ(editor_status(), "Map waaaay too big!");
     CAMERA_POSITION = 4000;
     pass(500, 300, 1);
     EXPECT_EQ(LEVEL_ENDING, 4500);
@@ -559,8 +568,15 @@ TEST_F(Editor, EnemyModePlacesMarksAndRemoves)
     EXPECT_STREQ(e.name, GROUND_NMES_DATABASE[LAST_NME].name);
     EXPECT_FALSE(GROUND_NMES[2].alive);
 
-    // End marks it as an objective, and the panel says so
-    press(KEY_END);
+    // O marks it as an objective, and the panel and the status line say
+    // so (the enemy may stand off the screen); O again takes it back
+    press(KEY_O);
+    EXPECT_TRUE(e.istarget);
+    EXPECT_EQ(editor_status(), std::string("Enemy 0 (") + e.name + ") is an objective");
+    press(KEY_O);
+    EXPECT_FALSE(e.istarget);
+    EXPECT_EQ(editor_status(), std::string("Enemy 0 (") + e.name + ") is no longer an objective");
+    press(KEY_O);
     EXPECT_TRUE(e.istarget);
     int marked = dk_count_not(BACKBUFFER, dk_white(), SCREEN_W_PX - 299, 310, SCREEN_W_PX - 21, 345);
     EXPECT_GT(marked, 50);
@@ -590,6 +606,10 @@ TEST_F(Editor, EnemyModePlacesMarksAndRemoves)
     press(KEY_DEL);
     EXPECT_FALSE(f.alive);
     EXPECT_TRUE(e.alive);
+    // an empty slot becomes no objective
+    press(KEY_O);
+    EXPECT_FALSE(f.istarget);
+    EXPECT_EQ(editor_status(), "Slot 1 holds no enemy to make an objective");
 
     // slots stop at 0 and 99
     for (int i = 0; i < 5; i++)
@@ -849,6 +869,32 @@ TEST_F(Editor, DraggingAnEnemyKeepsItsTypeRouteAndObjectiveAsOneStep)
     key[KEY_LCONTROL] = 0;
     EXPECT_EQ(box.position, 1400.25);
     EXPECT_TRUE(box.istarget);
+}
+
+// where enemies overlap a press drags the selected one when it is under
+// the pointer, else the one drawn last (the highest slot)
+TEST_F(Editor, WhereEnemiesOverlapThePressDragsTheSelectedOne)
+{
+    three_types();
+    editor_open("map.zkm", "map.zkm");
+    place_at("aaa", 300); // slot 0
+    place_at("aaa", 600); // slot 1, moved over it below
+    place_at("box", 900); // slot 2
+    struct Case { int selected, dragged; };
+    const Case cases[] = {{0, 0}, {1, 1}, {2, 1}};
+    for (const Case &c : cases)
+    {
+        GROUND_NMES[0].position = 300;
+        GROUND_NMES[1].position = 310;
+        SELECTED_GNME = c.selected;
+        pass(305, 580, 1);
+        pass(345, 580, 1);
+        pass(345, 580, 0);
+        EXPECT_EQ(SELECTED_GNME, c.dragged) << c.selected;
+        EXPECT_EQ(GROUND_NMES[c.dragged].position, (c.dragged ? 310.0 : 300.0) + 40) << c.selected;
+        EXPECT_EQ(GROUND_NMES[1 - c.dragged].position, c.dragged ? 300.0 : 310.0) << c.selected;
+        EXPECT_EQ(GROUND_NMES[2].position, 900.0);
+    }
 }
 
 TEST_F(Editor, CtrlDCopiesTheSelectedEnemyIntoTheNextFreeSlot)
@@ -1280,6 +1326,99 @@ TEST_F(Editor, TypedTextShowsWhileTyping)
     typing_key('\r', KEY_ENTER);
 }
 
+// a text typed into an empty slot and kept stands where the right button
+// was pressed, and is a change like any other
+TEST_F(Editor, ATextTypedIntoAnEmptySlotIsOnTheMapAndAChange)
+{
+    editor_open("map.zkm", "map.zkm");
+    SELECTED_MODE = MODE_TEXT;
+    CAMERA_POSITION = 2000;
+    EXPECT_TRUE(frame_with_key(KEY_UP));
+    ASSERT_EQ(CURRENT_TEVENT, 1);
+    ASSERT_FALSE(TEVENTS[1].active);
+    size_t steps = undo_count();
+
+    // the right button on open ground, "lost words", Enter
+    mouse_x = 400;
+    mouse_y = 300;
+    mouse_b = 2;
+    frame();
+    mouse_b = 0;
+    ASSERT_TRUE(typing_active());
+    for (const char *c = "lost words"; *c; c++)
+        typing_key(*c, 0);
+    EXPECT_EQ(typing_key('\r', KEY_ENTER), TYPING_ENDED);
+    frame();
+    frame();
+    const Tevent &t = TEVENTS[1];
+    EXPECT_TRUE(t.active);
+    EXPECT_STREQ(t.string, "lost words");
+    EXPECT_EQ(t.position, 2400.0);
+    EXPECT_EQ(t.py, 300.0);
+    EXPECT_TRUE(editor_unsaved());
+    EXPECT_EQ(undo_count(), steps + 1);
+    // drawn where it stands
+    clear_to_color(BACKBUFFER, dk_white());
+    frame();
+    EXPECT_GT(dk_count_not(BACKBUFFER, dk_white(), 330, 300, 470, 325), 30);
+    // Escape asks before the text is lost
+    key[KEY_ESC] = 1;
+    EXPECT_TRUE(frame());
+    key[KEY_ESC] = 0;
+    EXPECT_EQ(EDITOR_ASKING, ASK_LEAVE);
+    EDITOR_ASKING = ASK_NONE;
+
+    // Escape while typing into an empty slot leaves it empty; an empty
+    // text kept places nothing
+    for (int end : {KEY_ESC, KEY_ENTER})
+    {
+        CURRENT_TEVENT = 2;
+        keys_settling = false;
+        mouse_x = 600;
+        mouse_b = 2;
+        frame();
+        mouse_b = 0;
+        ASSERT_TRUE(typing_active()) << end;
+        if (end == KEY_ESC)
+            typing_key('x', KEY_X);
+        typing_key(end == KEY_ESC ? 27 : '\r', end);
+        frame();
+        EXPECT_FALSE(TEVENTS[2].active) << end;
+    }
+    EXPECT_EQ(editor_status(), "Text 2 is empty: nothing placed");
+}
+
+// a label placed into a slot whose label was deleted does not bring the
+// deleted text back
+TEST_F(Editor, ALabelPlacedWhereOneWasDeletedStartsAfresh)
+{
+    editor_open("map.zkm", "map.zkm");
+    SELECTED_MODE = MODE_TEXT;
+    Tevent &t = TEVENTS[0];
+    t.active = true;
+    t.position = 300;
+    t.py = 200;
+    std::strcpy(t.string, "OLD WORDS");
+    EXPECT_TRUE(frame_with_key(KEY_DEL));
+    EXPECT_FALSE(t.active);
+    mouse_x = 500;
+    mouse_y = 400;
+    mouse_b = 1;
+    frame();
+    mouse_b = 0;
+    frame();
+    EXPECT_TRUE(t.active);
+    EXPECT_EQ(t.position, 500.0);
+    EXPECT_STREQ(t.string, TEVENT_PLACEHOLDER);
+    // its typing starts empty
+    mouse_b = 2;
+    frame();
+    mouse_b = 0;
+    ASSERT_TRUE(typing_active());
+    EXPECT_STREQ(t.string, "");
+    typing_key(27, KEY_ESC);
+}
+
 /*
 ==============================================================================
 
@@ -1452,7 +1591,7 @@ TEST_F(Editor, UndoAndRedoGiveBackTheExactMapImages)
         SELECTED_MODE = MODE_NMES;
         t.pass(600, 300, 1);
         t.pass(600, 300, 0);
-        t.press(KEY_END);
+        t.press(KEY_O);
     }, t);
     step([](Editor &t) { // a stop of its route (left of the panel)
         SELECTED_MODE = MODE_WAYPOINTS;
@@ -1536,6 +1675,31 @@ WHOLE PASSES
 
 ==============================================================================
 */
+
+// a map path is a regular file or nothing yet; anything else is refused
+// with the reason before the editor opens it
+TEST_F(Editor, AMapPathThatIsNoRegularFileIsRefused)
+{
+    dk_write_file("real.zkm", "x");
+    fs::create_symlink("real.zkm", "link.zkm");
+    fs::create_symlink("loop.zkm", "loop.zkm");
+    fs::create_symlink("gone.zkm", "dangling.zkm");
+    fs::create_directory("folder.zkm");
+    ASSERT_EQ(mkfifo("pipe.zkm", 0600), 0);
+    struct Case { const char *path, *why; };
+    const Case cases[] = {
+        {"real.zkm", ""},
+        {"link.zkm", ""},
+        {"new.zkm", ""},
+        {"dangling.zkm", ""}, // a new map, written where the link points
+        {"loop.zkm", "Too many levels of symbolic links"},
+        {"pipe.zkm", "it is a named pipe, not a map file"},
+        {"folder.zkm", "it is a folder, not a map file"},
+        {"/dev/null", "it is a device, not a map file"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(editor_map_refusal(c.path), c.why) << c.path;
+}
 
 TEST_F(Editor, EscapeLeavesAMapWithoutChanges)
 {
@@ -2108,6 +2272,79 @@ TEST_F(Editor, F6SavesTheMapAsANewMissionTheGameLists)
     EXPECT_TRUE(fs::is_regular_file(user + "/davovaz/Maps/\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9x/map.zkm"));
 }
 
+// F6 runs the checks as S does: their list first, Enter goes on to the
+// name, Escape goes back; a mission of the user's own is offered for update
+TEST_F(Editor, F6ChecksFirstAndUpdatesAMissionOfYourOwn)
+{
+    const std::string user = (fs::current_path() / "user").string();
+    DkEnv xdg("XDG_DATA_HOME", user.c_str());
+    three_types();
+    editor_open("map.zkm", "map.zkm");
+    two_problems();
+    frame();
+
+    // the list; Escape goes back: nothing named, nothing made
+    EXPECT_TRUE(frame_with_key(KEY_F6));
+    EXPECT_EQ(EDITOR_ASKING, ASK_MISSION);
+    EXPECT_EQ(editor_problems().size(), 2u);
+    EXPECT_FALSE(mission_naming());
+    EXPECT_TRUE(frame_with_key(KEY_ESC));
+    EXPECT_EQ(EDITOR_ASKING, ASK_NONE);
+    EXPECT_FALSE(mission_naming());
+    EXPECT_FALSE(fs::exists(user + "/davovaz/Maps"));
+    // Enter goes on to the name
+    EXPECT_TRUE(frame_with_key(KEY_F6));
+    ASSERT_EQ(EDITOR_ASKING, ASK_MISSION);
+    EXPECT_TRUE(frame_with_key(KEY_ENTER));
+    EXPECT_EQ(EDITOR_ASKING, ASK_NONE);
+    ASSERT_TRUE(mission_naming());
+    EXPECT_EQ(type_name("Rocky"), TYPING_ENDED);
+    const std::string folder = user + "/davovaz/Maps/Rocky";
+    EXPECT_EQ(editor_status(), "Saved as the mission Rocky in " + folder + "; 2 problems (F7 lists them)");
+    std::vector<unsigned char> bri_before, bri_after, image, saved;
+    ASSERT_EQ(dk_read_file(folder + "/mission.bri", bri_before, 10000, nullptr), 0);
+
+    // changed, F6 again: the box starts with Rocky; the first Enter offers
+    // to update it, the second writes the map over Rocky's, texts kept
+    GROUND[100] = 450;
+    build_map_image(image);
+    frame(); // a pass with no key held
+    EXPECT_TRUE(frame_with_key(KEY_F6));
+    EXPECT_TRUE(frame_with_key(KEY_ENTER));
+    ASSERT_TRUE(mission_naming());
+    EXPECT_EQ(mission_key('\r', KEY_ENTER), TYPING_GOES_ON);
+    EXPECT_TRUE(mission_naming());
+    EXPECT_EQ(mission_key('\r', KEY_ENTER), TYPING_ENDED);
+    EXPECT_EQ(editor_status(), "Updated the mission Rocky in " + folder + "; 2 problems (F7 lists them)");
+    ASSERT_EQ(read_map_file(folder + "/map.zkm", saved, nullptr), 0);
+    EXPECT_EQ(saved, image);
+    ASSERT_EQ(dk_read_file(folder + "/mission.bri", bri_after, 10000, nullptr), 0);
+    EXPECT_EQ(bri_after, bri_before);
+
+    // a name changed after the offer is offered again, not updated
+    mission_begin("Rocky");
+    EXPECT_EQ(mission_key('\r', KEY_ENTER), TYPING_GOES_ON);
+    mission_key(8, KEY_BACKSPACE);
+    mission_key('y', KEY_Y);
+    EXPECT_EQ(mission_key('\r', KEY_ENTER), TYPING_GOES_ON);
+    EXPECT_TRUE(mission_naming());
+    mission_key(27, KEY_ESC);
+
+    // the mission offered: the one whose map is edited, else the last made
+    std::string where, why;
+    ASSERT_EQ(save_as_mission("Other", &where, &why), 0) << why;
+    EXPECT_EQ(mission_offered(folder + "/map.zkm"), "Rocky");
+    EXPECT_EQ(mission_offered("map.zkm"), "Other");
+    // a shipped mission is no mission of the user's: refused, not offered
+    fs::create_directories("Maps/Doodle");
+    EXPECT_EQ(user_mission_folder("Doodle"), "");
+    mission_begin("Doodle");
+    EXPECT_EQ(mission_key('\r', KEY_ENTER), TYPING_GOES_ON);
+    EXPECT_EQ(mission_key('\r', KEY_ENTER), TYPING_GOES_ON);
+    mission_key(27, KEY_ESC);
+    EXPECT_FALSE(fs::exists(user + "/davovaz/Maps/Doodle"));
+}
+
 TEST_F(Editor, UndoKeysInTheFrame)
 {
     editor_open("map.zkm", "map.zkm");
@@ -2168,10 +2405,11 @@ TEST_F(Editor, FramePaintsHeaderTerrainAndModeLabel)
     CAMERA_POSITION = LEVEL_ENDING - 500;
     frame();
     EXPECT_GT(dk_count_not(BACKBUFFER, dk_white(), 498, 300, 505, 500), 150);
-    // the camera stops at the farthest default level, and at the start
+    // the camera stops with the tables' last column at the page's right
+    // edge, and at the start
     CAMERA_POSITION = 300000;
     frame();
-    EXPECT_EQ(CAMERA_POSITION, DEFAULT_LEVEL_ENDING);
+    EXPECT_EQ(CAMERA_POSITION, TERRAIN_COLUMNS - SCREEN_W_PX);
     CAMERA_POSITION = 10;
     key[KEY_4_PAD] = 1;
     frame();

@@ -191,12 +191,12 @@ TEST_F(EditorView, HeldArrowsCrossAFullLengthMapWithinThreeSeconds)
     const int budget = 3 * 1000 / 16; // passes
     int passes = 0;
     key[KEY_RIGHT] = 1;
-    while (CAMERA_POSITION < DEFAULT_LEVEL_ENDING && passes <= budget)
+    while (CAMERA_POSITION < TERRAIN_COLUMNS - SCREEN_W_PX && passes <= budget)
     {
         frame();
         passes++;
     }
-    EXPECT_EQ(CAMERA_POSITION, DEFAULT_LEVEL_ENDING);
+    EXPECT_EQ(CAMERA_POSITION, TERRAIN_COLUMNS - SCREEN_W_PX);
     EXPECT_LE(passes, budget);
     RecordProperty("passes_to_the_end", passes);
     editor_quiet_input();
@@ -297,7 +297,7 @@ TEST_F(EditorView, HomeEndAndTheJumpsToStartAndGoal)
     const Case cases[] = {
         {MODE_LINE, false, KEY_END, 19232},  {MODE_LINE, false, KEY_HOME, 0},
         {MODE_POSITIONS, true, KEY_END, 19232}, {MODE_NMES, false, KEY_HOME, 0},
-        {MODE_NMES, true, KEY_END, 19232},   {MODE_NMES, true, KEY_HOME, 0},
+        {MODE_NMES, true, KEY_END, 19232},   {MODE_NMES, false, KEY_END, 19232},
         {MODE_TEXT, false, KEY_G, 17488},    {MODE_WAYPOINTS, false, KEY_A, 4488},
     };
     for (const Case &c : cases)
@@ -312,26 +312,62 @@ TEST_F(EditorView, HomeEndAndTheJumpsToStartAndGoal)
     // the farthest view of a full-length map
     LEVEL_ENDING = MAX_LEVEL_ENDING;
     tap(KEY_END);
-    EXPECT_EQ(CAMERA_POSITION, DEFAULT_LEVEL_ENDING);
+    EXPECT_EQ(CAMERA_POSITION, MAX_LEVEL_ENDING - 768);
     // a start near the map's start: the view stops at 0
     PLAYER_START[0] = 100;
     tap(KEY_A);
     EXPECT_EQ(CAMERA_POSITION, 0);
 }
 
-// End keeps marking objectives in the enemy mode; Ctrl+End there moves the
-// view and marks nothing
-TEST_F(EditorView, EndOfTheEnemyModeStaysTheObjectiveKey)
+// every column the tables hold can be shown and edited: the last screen
+// of the longest map, its end line, its start and its goal
+TEST_F(EditorView, TheLastScreenOfTheLongestMapIsReached)
+{
+    LEVEL_ENDING = MAX_LEVEL_ENDING;
+    const int last = TERRAIN_COLUMNS - SCREEN_W_PX; // 262144
+    tap(KEY_END);
+    tap(KEY_PGDN);
+    tap(KEY_PGDN);
+    EXPECT_EQ(CAMERA_POSITION, last);
+    // the end line, 768 columns into the page after End
+    tap(KEY_END);
+    EXPECT_GT(dk_count_not(BACKBUFFER, dk_white(), 765, 200, 771, 500), 150);
+    tap(KEY_PGDN);
+    EXPECT_EQ(CAMERA_POSITION, last);
+    // the last column's ground
+    SELECTED_MODE = MODE_PIXEL;
+    mouse(1023, 300, 1);
+    mouse(1023, 300, 0);
+    EXPECT_EQ(GROUND[TERRAIN_COLUMNS - 1], 300);
+    // start and goal on the last screen, seen again after G and A
+    SELECTED_MODE = MODE_POSITIONS;
+    mouse(900, 250, 2);
+    mouse(900, 250, 0);
+    mouse(100, 350, 1);
+    mouse(100, 350, 0);
+    EXPECT_EQ(PLAYER_FINISH[0], last + 900.0);
+    EXPECT_EQ(PLAYER_START[0], last + 100.0);
+    tap(KEY_HOME);
+    tap(KEY_A);
+    EXPECT_EQ(CAMERA_POSITION, last + 100 - 512);
+    tap(KEY_HOME);
+    tap(KEY_G);
+    EXPECT_EQ(CAMERA_POSITION, last);
+    // the goal's ring drawn
+    EXPECT_GT(dk_count_not(BACKBUFFER, dk_white(), 880, 200, 920, 249), 10);
+}
+
+// End goes to the map's end in the enemy mode as in the others and marks
+// no objective (that is O, and O moves no view)
+TEST_F(EditorView, EndOfTheEnemyModeGoesToTheEnd)
 {
     SELECTED_MODE = MODE_NMES;
     one_enemy(0, "gun", 300);
     CAMERA_POSITION = 7000;
-    tap(KEY_END);
+    tap(KEY_O);
     EXPECT_EQ(CAMERA_POSITION, 7000);
     EXPECT_TRUE(GROUND_NMES[0].istarget);
-    key[KEY_RCONTROL] = 1;
     tap(KEY_END);
-    key[KEY_RCONTROL] = 0;
     EXPECT_EQ(CAMERA_POSITION, 19232);
     EXPECT_TRUE(GROUND_NMES[0].istarget);
 }
@@ -426,6 +462,25 @@ TEST_F(EditorView, ThePointersLineSaysWhereAndWhat)
     EXPECT_GT(dk_count_not(BACKBUFFER, dk_white(), 0, 118, 400, 140), 150);
 }
 
+// the two lines under the header stand on white, whatever terrain passes
+// behind them (here a page of rock grey)
+TEST_F(EditorView, TheStateLinesStandOnWhite)
+{
+    SELECTED_MODE = MODE_POSITIONS;
+    mouse_x = 300;
+    mouse_y = 300;
+    int rock = makecol(128, 128, 128);
+    ASSERT_NE(rock, dk_white());
+    clear_to_color(BACKBUFFER, rock);
+    view_draw(BACKBUFFER);
+    int area = 100 * (2 * 22);
+    // the text's rows over its first 100 pixels: ink or white, no rock
+    EXPECT_EQ(dk_count_not(BACKBUFFER, rock, 5, 96, 104, 96 + 2 * 22 - 1), area);
+    EXPECT_LT(dk_count_not(BACKBUFFER, dk_white(), 5, 96, 104, 96 + 2 * 22 - 1), area / 4);
+    // the rock right of the lines' text stays
+    EXPECT_EQ(dk_count_not(BACKBUFFER, rock, 690, 96, 720, 130), 0);
+}
+
 TEST_F(EditorView, TheKeyPageListsTheModesKeys)
 {
     auto has = [](int mode, const std::string &what) {
@@ -434,8 +489,8 @@ TEST_F(EditorView, TheKeyPageListsTheModesKeys)
                 return true;
         return false;
     };
-    EXPECT_TRUE(has(MODE_NMES, "End: objective on or off"));
-    EXPECT_TRUE(has(MODE_NMES, "Ctrl+Home / Ctrl+End"));
+    EXPECT_TRUE(has(MODE_NMES, "O: objective on or off"));
+    EXPECT_TRUE(has(MODE_NMES, "Home / End: the start / the end of the map"));
     EXPECT_FALSE(has(MODE_NMES, "Left / Right (faster"));
     EXPECT_TRUE(has(MODE_LINE, "Home / End: the start / the end of the map"));
     EXPECT_TRUE(has(MODE_LINE, "Left / Right (faster while held)"));
@@ -518,13 +573,16 @@ TEST_F(EditorView, AClickOnTheStripMovesTheViewThere)
     for (int x = CAMERA_POSITION; x < CAMERA_POSITION + SCREEN_W_PX; x++)
         ASSERT_EQ(GROUND[x], FLAT_GROUND_ROW) << x;
 
-    // a stroke that wanders onto the strip edits on and moves nothing
+    // a stroke that wanders onto the strip ends there and moves nothing
     CAMERA_POSITION = 3000;
     mouse(100, 400, 1);
     mouse(100, MINIMAP_Y0 + 10, 1);
-    mouse(100, MINIMAP_Y0 + 10, 0);
+    mouse(100, 400, 1);
+    mouse(120, MINIMAP_Y0 + 10, 1);
+    mouse(120, MINIMAP_Y0 + 10, 0);
     EXPECT_EQ(CAMERA_POSITION, 3000);
-    EXPECT_EQ(GROUND[3100], MINIMAP_Y0 + 10);
+    EXPECT_EQ(GROUND[3100], 400);
+    EXPECT_EQ(GROUND[3120], FLAT_GROUND_ROW);
 
     // hidden (Tab again), the bottom rows are the map's
     tap(KEY_TAB);
@@ -532,6 +590,39 @@ TEST_F(EditorView, AClickOnTheStripMovesTheViewThere)
     mouse(512, MINIMAP_Y0 + 30, 0);
     EXPECT_EQ(CAMERA_POSITION, 3000);
     EXPECT_EQ(GROUND[3512], MINIMAP_Y0 + 30);
+}
+
+// No button edits the map hidden under the strip, in any mode
+TEST_F(EditorView, NoButtonEditsThroughTheStrip)
+{
+    tap(KEY_TAB);
+    ASSERT_TRUE(VIEW.minimap);
+    PLAYER_START[0] = 5000;
+    PLAYER_FINISH[0] = 18000;
+    PLAYER_FINISH[1] = 300;
+    ASSERT_EQ(editor_save(), 0);
+    undo_reset();
+    CAMERA_POSITION = 3000;
+    const int y = MINIMAP_Y0 + 20;
+    for (int mode : {MODE_PIXEL, MODE_LINE, MODE_END, MODE_NMES, MODE_WAYPOINTS, MODE_POSITIONS, MODE_TEXT})
+        for (int b : {1, 2})
+        {
+            SELECTED_MODE = mode;
+            int camera = CAMERA_POSITION;
+            mouse(200, y, 0);
+            mouse(200, y, b);
+            mouse(260, y + 5, b);
+            mouse(260, y + 5, 0);
+            EXPECT_FALSE(typing_active()) << mode << " " << b;
+            EXPECT_FALSE(editor_unsaved()) << mode << " " << b;
+            // the right button moves nothing either
+            if (b == 2)
+            {
+                EXPECT_EQ(CAMERA_POSITION, camera) << mode;
+            }
+            CAMERA_POSITION = 3000;
+        }
+    EXPECT_FALSE(undo_step());
 }
 
 TEST_F(EditorView, TheStripIsDrawnAgainOnlyWhenTheMapChanges)

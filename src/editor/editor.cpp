@@ -230,6 +230,17 @@ PROGRAM ENTRY
 int main(int argc, char **argv)
 {
     EditorArgs args = read_args(argc, argv);
+    // before any window: a loop of links would open as a new map whose save
+    // replaces the link, a named pipe would hold the start
+    if (args.named)
+    {
+        std::string why = editor_map_refusal(args.path);
+        if (!why.empty())
+        {
+            fprintf(stderr, "davovaz-editor: cannot edit %s: %s\n", args.shown.c_str(), why.c_str());
+            exit(1);
+        }
+    }
     EDITOR_GAME = game_beside_editor(); // F5 flies the map in it
     find_data();
     std::string copy_fault;

@@ -162,6 +162,27 @@ static void file_readable()
     notice_shown = false;
 }
 
+std::string editor_map_refusal(const std::string &path)
+{
+    std::error_code ec;
+    std::filesystem::file_status st = std::filesystem::status(path, ec);
+    // a path that names nothing (a link to nothing too) is a new map
+    if (st.type() == std::filesystem::file_type::not_found)
+        return "";
+    if (ec)
+        return ec.message(); // a loop of links, a folder that cannot be searched
+    switch (st.type())
+    {
+    case std::filesystem::file_type::regular: return "";
+    case std::filesystem::file_type::directory: return "it is a folder, not a map file";
+    case std::filesystem::file_type::fifo: return "it is a named pipe, not a map file";
+    case std::filesystem::file_type::socket: return "it is a socket, not a map file";
+    case std::filesystem::file_type::block:
+    case std::filesystem::file_type::character: return "it is a device, not a map file";
+    default: return "it is not a regular file";
+    }
+}
+
 void editor_open(const std::string &path, const std::string &shown)
 {
     map_path = path;
@@ -338,14 +359,23 @@ static const char *answer_label(int asking, int answer)
 {
     static const char *const problems[] = {"(Enter) Save anyway", nullptr, "(Esc) Go back"};
     static const char *const checked[] = {nullptr, nullptr, "(Esc) Back"};
+    static const char *const mission[] = {"(Enter) Make the mission anyway", nullptr, "(Esc) Go back"};
     if (asking == ASK_PROBLEMS)
         return problems[answer];
+    if (asking == ASK_MISSION)
+        return mission[answer];
     if (asking == ASK_CHECKED)
         return checked[answer];
     static const char *const leave[] = {"(S) Save and leave", "(N) Leave without saving", "(Esc) Go back"};
     static const char *const load[] = {"(S) Save, then load", "(N) Load without saving", "(Esc) Go back"};
     static const char *const overwrite[] = {"(S) Save over it", nullptr, "(Esc) Go back"};
     return asking == ASK_LOAD ? load[answer] : asking == ASK_OVERWRITE ? overwrite[answer] : leave[answer];
+}
+
+// the questions that show the checks' list
+static bool asking_list()
+{
+    return EDITOR_ASKING == ASK_PROBLEMS || EDITOR_ASKING == ASK_CHECKED || EDITOR_ASKING == ASK_MISSION;
 }
 
 static void centred_line(BITMAP *page, const std::string &s, int y)
@@ -359,7 +389,7 @@ static bool answer_rect(int answer, int *x0, int *y0, int *x1, int *y1)
 {
     if (!answer_label(EDITOR_ASKING, answer))
         return false;
-    bool listed = EDITOR_ASKING == ASK_PROBLEMS || EDITOR_ASKING == ASK_CHECKED;
+    bool listed = asking_list();
     // the list's box has two rows of buttons: going back is the second
     int row = listed ? (answer == ANSWER_BACK ? 1 : 0) : answer;
     *x0 = listed ? CHECK_BUTTON_X0 : BUTTON_X0;
@@ -371,14 +401,15 @@ static bool answer_rect(int answer, int *x0, int *y0, int *x1, int *y1)
 
 static void draw_question(BITMAP *page)
 {
-    if (EDITOR_ASKING == ASK_PROBLEMS || EDITOR_ASKING == ASK_CHECKED)
+    if (asking_list())
     {
         size_t n = editor_problems().size();
         std::string count = std::to_string(n) + (n == 1 ? " problem" : " problems");
         const char *labels[2] = {answer_label(EDITOR_ASKING, ANSWER_SAVE), answer_label(EDITOR_ASKING, ANSWER_BACK)};
         draw_check_box(page,
-                       EDITOR_ASKING == ASK_PROBLEMS ? count + ": " + map_shown + " is not saved yet"
-                                                     : count + " in " + map_shown,
+                       EDITOR_ASKING == ASK_PROBLEMS   ? count + ": " + map_shown + " is not saved yet"
+                       : EDITOR_ASKING == ASK_MISSION ? count + ": no mission made yet"
+                                                      : count + " in " + map_shown,
                        labels);
         return;
     }
@@ -411,11 +442,11 @@ static int read_answer()
     // each key is asked every pass, so each press answers once
     bool s = key_event(KEY_S), n = key_event(KEY_N), esc = key_event(KEY_ESC);
     bool enter = key_event(KEY_ENTER), enter_pad = key_event(KEY_ENTER_PAD), f7 = key_event(KEY_F7);
-    if (EDITOR_ASKING == ASK_PROBLEMS || EDITOR_ASKING == ASK_CHECKED)
+    if (asking_list())
     {
         // not S: the S that saves may still be held, or come again
         if (enter || enter_pad)
-            answer = EDITOR_ASKING == ASK_PROBLEMS ? ANSWER_SAVE : ANSWER_BACK;
+            answer = EDITOR_ASKING == ASK_CHECKED ? ANSWER_BACK : ANSWER_SAVE;
         else if (esc || (f7 && EDITOR_ASKING == ASK_CHECKED))
             answer = ANSWER_BACK;
     }
@@ -478,6 +509,13 @@ static bool answered(int answer)
     int asked = EDITOR_ASKING;
     EDITOR_ASKING = ASK_NONE;
     edit_ignore_mouse(); // the click that answered edits nothing
+    if (asked == ASK_MISSION)
+    {
+        keys_settling = true;
+        if (answer == ANSWER_SAVE)
+            mission_begin(mission_offered(map_path));
+        return true;
+    }
     if (asked == ASK_PROBLEMS || asked == ASK_CHECKED)
     {
         // the keys that asked and answered act as no command until let go
@@ -581,10 +619,14 @@ static bool command_keys()
     if (key_event(KEY_F5) && fly_start())
         return true;
 
-    // F6: the map saved as a new mission, under a name typed now
+    // F6: the map saved as a mission, under a name typed now; the checks
+    // first, as for S
     if (key_event(KEY_F6))
     {
-        mission_begin();
+        if (editor_check_map() > 0)
+            ask(ASK_MISSION);
+        else
+            mission_begin(mission_offered(map_path));
         return true;
     }
 

@@ -9,6 +9,12 @@
 
 struct BITMAP;
 
+// Why path cannot be edited as a map file, or "" when it can: a regular
+// file, or nothing yet (a new map).  A loop of symbolic links gives the
+// system's reason; a named pipe, a folder or a device is no map file (a
+// pipe would hold the editor reading it).
+std::string editor_map_refusal(const std::string &path);
+
 // the map file the editor works on, and the name it is shown by
 void editor_open(const std::string &path, const std::string &shown);
 const std::string &editor_map_path();
@@ -46,6 +52,7 @@ enum
     ASK_OVERWRITE, // S over a map file that could not be read
     ASK_PROBLEMS,  // a save found problems: save anyway, or go back
     ASK_CHECKED,   // F7: the problems listed until Escape or Enter
+    ASK_MISSION,   // F6 found problems: go on to name the mission, or go back
 };
 extern int EDITOR_ASKING;
 

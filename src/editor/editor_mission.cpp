@@ -3,6 +3,7 @@
 
 #include <allegro.h>
 
+#include <cstring>
 #include <filesystem>
 
 #include "drawing/drelkdraw.h"
@@ -70,6 +71,47 @@ static int write_text(const std::string &path, const std::string &text, std::str
     return dk_write_replace(path, text.data(), text.size(), why);
 }
 
+std::string user_mission_folder(const std::string &name)
+{
+    std::string user = sys_data_folder();
+    if (user.empty() || !mission_name_refusal(name).empty())
+        return "";
+    std::string folder = user + "/Maps/" + name;
+    std::error_code ec;
+    return fs::is_directory(folder, ec) && fs::is_regular_file(folder + "/map.zkm", ec) ? folder : "";
+}
+
+static std::string made_last; // the mission last made or updated in this run
+
+int update_mission(const std::string &name, std::string *where, std::string *why)
+{
+    std::string folder = user_mission_folder(name);
+    if (folder.empty())
+    {
+        *why = "No mission of yours is named " + name;
+        return -1;
+    }
+    if (save_map_file(folder + "/map.zkm", why) != 0)
+        return -1;
+    made_last = name;
+    *where = folder;
+    return 0;
+}
+
+std::string mission_offered(const std::string &map_path)
+{
+    std::error_code ec;
+    fs::path p = fs::weakly_canonical(map_path, ec);
+    if (!ec && p.filename() == "map.zkm")
+    {
+        std::string name = p.parent_path().filename().string();
+        std::string folder = user_mission_folder(name);
+        if (!folder.empty() && fs::equivalent(folder + "/map.zkm", p, ec))
+            return name;
+    }
+    return user_mission_folder(made_last).empty() ? "" : made_last;
+}
+
 int save_as_mission(const std::string &name, std::string *where, std::string *why)
 {
     std::string refusal = mission_name_refusal(name);
@@ -107,6 +149,7 @@ int save_as_mission(const std::string &name, std::string *where, std::string *wh
         return -1;
     }
     *where = folder;
+    made_last = name;
     return 0;
 }
 
@@ -128,17 +171,21 @@ TYPING THE NAME
 static bool naming;
 static char typed[NAME_TYPED_MAX + 1];
 static std::string said; // why the last Enter was refused
+static std::string update_offered; // the user's mission a second Enter updates
 
 bool mission_naming()
 {
     return naming;
 }
 
-void mission_begin()
+void mission_begin(const std::string &name)
 {
     naming = true;
     typed[0] = 0;
+    if (name.size() <= NAME_TYPED_MAX)
+        std::memcpy(typed, name.c_str(), name.size() + 1);
     said.clear();
+    update_offered.clear();
     clear_keybuf();
 }
 
@@ -156,7 +203,15 @@ int mission_key(int ch, int scancode)
     if (scancode == KEY_ENTER || scancode == KEY_ENTER_PAD || ch == '\r' || ch == '\n')
     {
         std::string where, why;
-        if (save_as_mission(typed, &where, &why) != 0)
+        bool update = update_offered == typed;
+        if (!update && !user_mission_folder(typed).empty())
+        {
+            // a mission of the user's own: offered, not refused
+            update_offered = typed;
+            said = std::string(typed) + " is a mission of yours: Enter again updates its map (its texts stay)";
+            return TYPING_GOES_ON;
+        }
+        if ((update ? update_mission(typed, &where, &why) : save_as_mission(typed, &where, &why)) != 0)
         {
             said = why;
             return TYPING_GOES_ON;
@@ -164,11 +219,13 @@ int mission_key(int ch, int scancode)
         naming = false;
         keys_settling = true;
         int problems = editor_check_map();
-        editor_say("Saved as the mission " + std::string(typed) + " in " + sys_home_short(where) +
+        editor_say(std::string(update ? "Updated the mission " : "Saved as the mission ") + typed + " in " +
+                   sys_home_short(where) +
                    (problems ? "; " + std::to_string(problems) + " problems (F7 lists them)" : ""));
         return TYPING_ENDED;
     }
     said.clear();
+    update_offered.clear();
     if (scancode == KEY_BACKSPACE || ch == 8)
         utf8_drop_last(typed);
     else if (ch >= 32 && ch != 127 && !(ch >= 0xD800 && ch <= 0xDFFF) && ch <= 0x10FFFF)

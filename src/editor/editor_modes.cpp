@@ -104,7 +104,8 @@ INPUT
 
 struct EditKeys
 {
-    bool down, up, del, left, right, end;
+    bool down, up, del, left, right;
+    bool objective; // O: the selected enemy an objective or not
     bool copy;     // Ctrl+D: a copy of the selected enemy
     bool backspace; // the selected route stop out of the route
 };
@@ -119,9 +120,7 @@ static EditKeys read_edit_keys()
     k.del = key_event(KEY_DEL);
     k.left = key_event(KEY_LEFT);
     k.right = key_event(KEY_RIGHT);
-    k.end = key_event(KEY_END);
-    if (key[KEY_LCONTROL] || key[KEY_RCONTROL])
-        k.end = false; // Ctrl+End moves the view to the map's end
+    k.objective = key_event(KEY_O);
     bool d = key_event(KEY_D);
     k.copy = d && (key[KEY_LCONTROL] || key[KEY_RCONTROL]);
     k.backspace = key_event(KEY_BACKSPACE);
@@ -216,6 +215,22 @@ static void copy_selected()
     editor_say("Copied enemy " + std::to_string(from) + " into slot " + std::to_string(to));
 }
 
+// the selected enemy made an objective, or no longer one; the status line
+// names it, as it may stand off the screen
+static void toggle_objective()
+{
+    int slot = SELECTED_GNME;
+    ground_nme &n = GROUND_NMES[slot];
+    if (!n.alive)
+    {
+        editor_say("Slot " + std::to_string(slot) + " holds no enemy to make an objective");
+        return;
+    }
+    n.istarget = !n.istarget;
+    editor_say("Enemy " + std::to_string(slot) + " (" + (n.name[0] ? n.name : "no type") + ") " +
+               (n.istarget ? "is an objective" : "is no longer an objective"));
+}
+
 static void nmes_input(const EditKeys &k, int buttons)
 {
     if (k.down)
@@ -223,14 +238,14 @@ static void nmes_input(const EditKeys &k, int buttons)
     if (k.up)
         SELECTED_GNME_TYPE--;
     select_slot_keys(k);
-    if (k.end)
-        GROUND_NMES[clamp(SELECTED_GNME, 0, MAX_GNMES - 1)].istarget ^= true;
 
     if (SELECTED_GNME_TYPE < 0)
         SELECTED_GNME_TYPE = 0;
     if (SELECTED_GNME_TYPE > LAST_NME)
         SELECTED_GNME_TYPE = LAST_NME;
     SELECTED_GNME = clamp(SELECTED_GNME, 0, MAX_GNMES - 1);
+    if (k.objective)
+        toggle_objective();
     if (k.copy)
         copy_selected();
 
@@ -335,14 +350,29 @@ static void text_input(const EditKeys &k, int buttons)
             editor_say("Placed text " + std::to_string(slot));
         }
         Tevent &t = TEVENTS[CURRENT_TEVENT];
+        // an empty slot keeps the text of the label deleted from it: the
+        // new label starts as a fresh one does
+        if (!t.active)
+            std::memcpy(t.string, TEVENT_PLACEHOLDER, sizeof TEVENT_PLACEHOLDER);
         t.active = true;
         t.position = (double)x + CAMERA_POSITION;
         t.py = y;
         grab(GRAB_LABEL, CURRENT_TEVENT, 0, x, y);
     }
-    // a press of the right button, not its holding, starts one text
+    // a press of the right button, not its holding, starts one text; on
+    // open ground with an empty slot selected the text stands at the pointer
     if (right)
+    {
+        Tevent &t = TEVENTS[CURRENT_TEVENT];
+        bool placed = t.active;
         typing_begin(CURRENT_TEVENT);
+        if (!placed)
+        {
+            t.active = true;
+            t.position = (double)x + CAMERA_POSITION;
+            t.py = y;
+        }
+    }
 }
 
 // the map keeps its terrain up to 1023 columns past its end: rock drawn
@@ -550,7 +580,7 @@ void Edit_Level(BITMAP *bmp)
         mode_input(k, buttons);
         if (grabbed() != GRAB_NONE)
             drag_to(page_mouse_x(), page_mouse_y());
-        if (buttons || k.down || k.up || k.del || k.left || k.right || k.end || k.copy || k.backspace)
+        if (buttons || k.down || k.up || k.del || k.left || k.right || k.objective || k.copy || k.backspace)
             edit_touched = true;
         edit_draw(bmp);
     }
@@ -570,7 +600,7 @@ stands; the old text is kept to put back on Escape.
 
 static int typing_slot = -1;
 bool keys_settling;
-static char typing_before[TEVENT_TEXT];
+static Tevent typing_before; // the slot as it was: Escape puts it back whole
 
 bool typing_active()
 {
@@ -582,7 +612,7 @@ void typing_begin(int slot)
     if (slot < 0 || slot >= MAX_TEVENTS)
         return;
     typing_slot = slot;
-    std::memcpy(typing_before, TEVENTS[slot].string, TEVENT_TEXT);
+    typing_before = TEVENTS[slot];
     // a placed label is edited from its text; an empty slot, or one that
     // still holds the placeholder, starts empty
     if (!TEVENTS[slot].active || !std::strcmp(TEVENTS[slot].string, TEVENT_PLACEHOLDER))
@@ -598,7 +628,7 @@ int typing_key(int ch, int scancode)
 
     if (scancode == KEY_ESC || ch == 27)
     {
-        std::memcpy(text, typing_before, TEVENT_TEXT);
+        TEVENTS[typing_slot] = typing_before;
         typing_slot = -1;
         keys_settling = true;
         keysw[KEY_ESC] = true; // this Escape does not also ask to leave
@@ -606,6 +636,12 @@ int typing_key(int ch, int scancode)
     }
     if (scancode == KEY_ENTER || scancode == KEY_ENTER_PAD || ch == '\r' || ch == '\n')
     {
+        // a text kept is on the map; an empty one is no label
+        Tevent &t = TEVENTS[typing_slot];
+        t.active = text[0] != 0;
+        if (!t.active)
+            editor_say("Text " + std::to_string(typing_slot) +
+                       (typing_before.active ? " is empty: taken off the map" : " is empty: nothing placed"));
         typing_slot = -1;
         keys_settling = true;
         edit_touched = true;

@@ -50,11 +50,12 @@ void edit_ignore_mouse();
 
 /*
 Typing a text event: the right button in the text mode starts it on the
-label under the pointer, or else on the slot CURRENT_TEVENT.  A placed
-label is edited from its own text; an empty slot, or a label that still
-holds the placeholder text, starts empty.  The slot
-shows the text as it is typed; Enter keeps it, Escape puts the old text
-back.
+label under the pointer, or else on the slot CURRENT_TEVENT; an empty
+slot is placed at the pointer.  A placed label is edited from its own
+text; an empty slot, or a label that still holds the placeholder text,
+starts empty.  The slot shows the text as it is typed; Enter keeps it on
+the map (an empty text takes the label off the map), Escape puts the slot
+back as it was.
 
 Picking (editor_select.h): in the enemy mode a press on a placed enemy
 selects its slot and a drag moves it (type, route and objective flag
@@ -65,7 +66,8 @@ it, a press on an enemy selects it, open ground puts the selected stop
 there; Backspace takes the selected stop out (the later ones move down
 one), Del still removes the enemy.  In the text mode a press on a label
 selects it and a drag moves it; open ground places the selected slot when
-it is empty, else the lowest empty one.
+it is empty, else the lowest empty one, holding the placeholder text (not
+the text of a label deleted from it).
 */
 #define TEVENT_BYTES_MAX 253 // bytes of UTF-8 a typed text may hold
 

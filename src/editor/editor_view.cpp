@@ -5,7 +5,7 @@
 // changes what is shown over the map, never the map itself, so nothing of
 // this file makes a step of the history.  The keys are told from their own
 // held state of the pass before (not key_event), so that a key a mode also
-// reads, such as End of the enemy mode, is seen by both.
+// reads is seen by both.
 #include "editor/editor_view.h"
 
 #include <allegro.h>
@@ -26,11 +26,12 @@
 ViewState VIEW;
 long MINIMAP_REDRAWS;
 
-#define VIEW_LAST DEFAULT_LEVEL_ENDING // the drawing keeps the view's left edge within 0 .. this
+#define VIEW_LAST EDITOR_VIEW_LAST     // the drawing keeps the view's left edge within 0 .. this
 #define END_AT (SCREEN_W_PX * 3 / 4)   // End shows the map's end this far into the page
 #define INFO_Y 96                      // the pointer's line, under the header
 #define INFO_STEP 22                   // ... and the mode's state under that
 #define STATE_MARK "  |  "             // between the two in view_pointer_line
+#define STATE_MARGIN 3                 // white round the two lines, for the pencil's wander
 #define NAME_BYTES 32                  // of a type name in the pointer's line
 #define HELP_X0 40
 #define HELP_X1 (SCREEN_W_PX - 40)
@@ -72,21 +73,10 @@ static bool pressed(int k)
     return now && !was;
 }
 
-static bool ctrl_held()
-{
-    return key[KEY_LCONTROL] || key[KEY_RCONTROL];
-}
-
-// the enemy and route modes choose slots with Left and Right, the enemy mode
-// marks objectives with End: there the view takes Ctrl+End
+// the enemy and route modes choose slots with Left and Right
 static bool mode_uses_arrows(int mode)
 {
     return mode == MODE_NMES || mode == MODE_WAYPOINTS;
-}
-
-static bool mode_uses_end(int mode)
-{
-    return mode == MODE_NMES;
 }
 
 static void keep_view_on_map()
@@ -151,7 +141,7 @@ static void view_keys(bool act)
         CAMERA_POSITION += SCREEN_W_PX;
     if (home)
         CAMERA_POSITION = 0;
-    if (end && (ctrl_held() || !mode_uses_end(SELECTED_MODE)))
+    if (end)
         CAMERA_POSITION = LEVEL_ENDING - END_AT;
     if (start)
         centre_on(PLAYER_START[0]);
@@ -244,6 +234,10 @@ void view_input(bool keys, bool editing)
         centre_on(minimap_map_x(mx));
         edit_ignore_mouse();
     }
+    // the strip covers the map's bottom rows: no button edits through it,
+    // and a stroke that wanders onto it ends there
+    if (VIEW.minimap && my >= MINIMAP_Y0 && (buttons & 3))
+        edit_ignore_mouse();
 
     // a click closes the key page and edits nothing
     if (VIEW.help && (buttons & 3) && !(last_buttons & 3))
@@ -379,8 +373,8 @@ void view_draw_grid(BITMAP *page)
     }
 }
 
-// a line of the small font, cut short of room pixels
-static void fitted_line(BITMAP *page, std::string line, int room, int y)
+// a line of the small font cut short of room pixels
+static std::string fitted(std::string line, int room)
 {
     while (line.size() > 1 && alfont_text_length(DKFONTSM, line.c_str()) > room)
     {
@@ -388,7 +382,22 @@ static void fitted_line(BITMAP *page, std::string line, int room, int y)
         while (!line.empty() && ((unsigned char)line.back() & 0xC0) == 0x80)
             line.pop_back();
     }
-    drelk_text(page, DKFONTSM, line.c_str(), 5, y);
+    return line;
+}
+
+// the lines under the header, each on a white box of its own: a high
+// ceiling or a shelf of ground passes behind them.  The boxes come first,
+// so that no box covers a letter of the line above.
+static void state_lines(BITMAP *page, const std::string *lines, int count)
+{
+    for (int i = 0; i < count; i++)
+    {
+        int y = INFO_Y + i * INFO_STEP, w = alfont_text_length(DKFONTSM, lines[i].c_str());
+        rectfill(page, 5 - STATE_MARGIN, y - STATE_MARGIN, 5 + w + STATE_MARGIN, y + INFO_STEP - 1,
+                 makecol(255, 255, 255));
+    }
+    for (int i = 0; i < count; i++)
+        drelk_text(page, DKFONTSM, lines[i].c_str(), 5, INFO_Y + i * INFO_STEP);
 }
 
 void view_draw(BITMAP *page)
@@ -404,9 +413,10 @@ void view_draw(BITMAP *page)
                    ? PANEL_X0 - 15
                    : SCREEN_W_PX - 15;
     size_t bar = line.find(STATE_MARK);
-    fitted_line(page, line.substr(0, bar), room, INFO_Y);
+    std::string lines[2] = {fitted(line.substr(0, bar), room)};
     if (bar != std::string::npos)
-        fitted_line(page, line.substr(bar + std::strlen(STATE_MARK)), room, INFO_Y + INFO_STEP);
+        lines[1] = fitted(line.substr(bar + std::strlen(STATE_MARK)), room);
+    state_lines(page, lines, bar != std::string::npos ? 2 : 1);
 
     if (VIEW.minimap)
         minimap_draw(page);
@@ -438,7 +448,7 @@ std::vector<std::string> view_help_lines(int mode)
         l.push_back("Left button on an enemy: select it; drag: move it (route and objective kept)");
         l.push_back("Left button on open ground: the chosen type into the lowest free slot");
         l.push_back("Up / Down: the type to place    Left / Right: the slot    Ctrl+D: copy it");
-        l.push_back("Del: empties the slot    End: objective on or off");
+        l.push_back("Del: empties the slot    O: objective on or off");
         break;
     case MODE_WAYPOINTS:
         l.push_back("Left button on a stop's label: pick it; drag: move it    on an enemy: select it");
@@ -461,8 +471,7 @@ std::vector<std::string> view_help_lines(int mode)
     else
         l.push_back("Left / Right (faster while held), keypad 4 / 6, Page Up / Down: move the view");
     l.push_back("Wheel, middle button drag, Space + left drag: move the view");
-    l.push_back(mode_uses_end(mode) ? "Ctrl+Home / Ctrl+End: the start / the end of the map"
-                                    : "Home / End: the start / the end of the map");
+    l.push_back("Home / End: the start / the end of the map");
     l.push_back("A: the aircraft's start    G: the goal");
     l.push_back("Tab: the whole map along the bottom (click it to go there)");
     l.push_back("F2: grid    F1 or ?: this page (a click or Escape closes it)");

@@ -54,7 +54,9 @@ void view_reset();
 // held), the wheel, the drags and the strip's button.  A button the view
 // takes is ignored by the mode until it is let go.  In a pass that does
 // not edit (editing false: a question, a text typed) nothing acts: the
-// wheel turned and the buttons pressed then move nothing afterwards.
+// wheel turned and the buttons pressed then move nothing afterwards.  No
+// button edits through the strip: one held over it edits nothing until
+// every button is up again.
 void view_input(bool keys, bool editing);
 
 // '?' typed (the character, whatever key of the layout gives it)

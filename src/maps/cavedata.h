@@ -40,6 +40,8 @@ int terrain_col(double x);
 void Set_Ground_Level(short level);
 void Draw_Ground(BITMAP *page);        // the game's version
 void Draw_Ground_editor(BITMAP *page); // the editor's version
+// the editor's view reaches the last column the tables hold
+#define EDITOR_VIEW_LAST (TERRAIN_COLUMNS - SCREEN_W_PX)
 void Draw_CEIL(BITMAP *page);
 void GROUND_LINE(BITMAP *page, int x, int y, int d);
 void CEIL_LINE(BITMAP *page, int x, int y, int d);

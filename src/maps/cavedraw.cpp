@@ -45,13 +45,14 @@ void Draw_Ground(BITMAP *page)
     draw_profile(page, GROUND);
 }
 
-// the editor may look past the level end, up to the longest default level
+// the editor may look past the level end, as far as the tables hold
+// columns: the last screen of the longest map ends on the last one
 void Draw_Ground_editor(BITMAP *page)
 {
     if (CAMERA_POSITION < 0)
         CAMERA_POSITION = 0;
-    if (CAMERA_POSITION > DEFAULT_LEVEL_ENDING - 1)
-        CAMERA_POSITION = DEFAULT_LEVEL_ENDING;
+    if (CAMERA_POSITION > EDITOR_VIEW_LAST)
+        CAMERA_POSITION = EDITOR_VIEW_LAST;
 
     if (CAMERA_POSITION < LEVEL_ENDING && LEVEL_ENDING < CAMERA_POSITION + SCREEN_W_PX)
         drelk_lines(page, LEVEL_ENDING - CAMERA_POSITION, 0, LEVEL_ENDING - CAMERA_POSITION,

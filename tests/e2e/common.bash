@@ -131,9 +131,9 @@ write_config() {
 # row from its column on.  A ceiling row of 0 is open sky.
 write_cave_map() {
     python3 - "$WORK/data/map.zkm" "$@" <<'PY'
-import struct, sys, zlib
+import os, struct, sys, zlib
 path, sx, sy, floor, ceiling = sys.argv[1], float(sys.argv[2]), float(sys.argv[3]), sys.argv[4], sys.argv[5]
-end = 261120
+end = int(os.environ.get('MAP_END', '261120'))  # the map's end column
 
 def profile(text):
     steps = text.split(',')

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The editor's command line: --help and an unknown option print the usage
-# (status 2), two maps are refused, and without an X display the editor
-# says so on the terminal and exits with -1.
+# (status 2), two maps are refused, a map path that is a loop of links or
+# no regular file is refused (status 1), and without an X display the
+# editor says so on the terminal and exits with -1.
 set -u
 source "$(dirname "$0")/common.bash"
 
@@ -22,6 +23,20 @@ out=$("$BUILD_DIR/editor" a.zkm b.zkm 2>&1)
 rc=$?
 [ "$rc" = 2 ] || fail "two maps: status $rc"
 case "$out" in *"Only one map"*) ;; *) fail "two maps said: $out" ;; esac
+
+# a loop of links and a named pipe are refused with the reason, before any
+# window (no display is needed to hear it) and without touching them
+ln -s loop.zkm loop.zkm
+mkfifo pipe.zkm
+for case in "loop.zkm:Too many levels of symbolic links" "pipe.zkm:it is a named pipe, not a map file"; do
+    map=${case%%:*} reason=${case#*:}
+    out=$(env -u DISPLAY timeout 10 "$BUILD_DIR/editor" --window "$map" 2>&1)
+    rc=$?
+    [ "$rc" = 1 ] || fail "$map: status $rc: $out"
+    [ "$out" = "davovaz-editor: cannot edit $map: $reason" ] || fail "$map said: $out"
+done
+[ "$(readlink loop.zkm)" = loop.zkm ] || fail "the link loop was changed"
+[ -p pipe.zkm ] || fail "the named pipe was changed"
 
 out=$(env -u DISPLAY "$BUILD_DIR/editor" --window 2>&1)
 rc=$?

@@ -24,10 +24,10 @@ wait_shot "the old floor at row 600 is still there" ink_under 40 150 596 550 614
 drag 3 100,150 250,150 400,150 600,150
 wait_shot "no ceiling line at row 150" ink_over 300 150 140 550 162
 
-# 3: the enemy mode places the first type of the palette; End marks it
+# 3: the enemy mode places the first type of the palette; O marks it
 key_until 3 "no enemy mode panel" ink_over 500 724 100 1004 400
 button_until 1 650 300 "no enemy placed at x 650" ink_over 40 620 540 680 592
-key_until End "the panel does not say Is Objective" ink_over 150 725 310 1003 345
+key_until o "the panel does not say Is Objective" ink_over 150 725 310 1003 345
 
 # 4: start (left button) and goal (right button)
 key_until 4 "no position mode" ink_under 50 724 120 1004 300

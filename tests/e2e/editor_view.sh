@@ -12,9 +12,10 @@ source "$(dirname "$0")/editor_common.bash"
 
 start_xvfb repeat
 make_data
-# a flat floor at row 600 with three shelves at row 200, 100 columns wide:
-# A from 3000, B from 131000, C from 261300 (past the last view, 261120)
-write_cave_map 100 300 "600,3000:200,3100:600,131000:200,131100:600,261300:200,261400:600" 0
+# a map of the longest length (its end at 262144, its last column 263167): a
+# flat floor at row 600 with three shelves at row 200, 100 columns wide: A
+# from 3000, B from 131000, C from 262700 (on the last screen, 262144 on)
+MAP_END=262144 write_cave_map 100 300 "600,3000:200,3100:600,131000:200,131100:600,262700:200,262800:600" 0
 cp "$WORK/data/map.zkm" "$WORK/before.zkm"
 
 # a shelf's top drawn at page x0..x1 (row 200), or none there
@@ -45,20 +46,20 @@ drag 2 600,400 550,400 500,400 450,400 400,400
 both() { shelf_at 250 330 "$1" && no_shelf_at 450 530 "$1"; }
 wait_shot "the middle-button drag did not bring shelf A to 240..340" both
 
-# Tab: the strip along the bottom; its middle stands for column 131072:
-# the view goes to 130560, B at 440..540
+# Tab: the strip along the bottom, 257 columns a pixel: its point 510
+# stands for column 131070, the view goes to 130558, B at 442..542
 key_until Tab "no strip along the bottom" ink_over 1000 0 705 1023 767
 b_only() { shelf_at 450 530 "$1" && no_shelf_at 200 400 "$1"; }
-button_until 1 512 740 "a click on the strip's middle did not bring shelf B to 440..540" b_only
+button_until 1 510 740 "a click on the strip did not bring shelf B to 442..542" b_only
 
 # Home, then Right held with the X key repeat: the view speeds up to the
-# last view (261120), C at 180..280
+# last view (262144, the last column at the page's right edge), C at 556..656
 key_until Home "Home did not go back to the start" no_shelf_at 0 1023
 t0=$(date +%s%N)
 xdotool keydown Right
 # C in view and the strip's outline of the view at its right end (rows
 # clear of the goal's mark): shelf A passing by looks like C alone
-at_far_end() { shelf_at 190 270 "$1" && no_shelf_at 300 1000 "$1" && ink_over 8 1016 740 1023 750 "$1"; }
+at_far_end() { shelf_at 566 646 "$1" && no_shelf_at 0 500 "$1" && no_shelf_at 700 1000 "$1" && ink_over 8 1016 740 1023 750 "$1"; }
 wait_shot "Right held did not reach shelf C at the map's far end" at_far_end
 xdotool keyup Right
 held_ms=$((($(date +%s%N) - t0) / 1000000))
