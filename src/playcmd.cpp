@@ -14,8 +14,24 @@ static int binding[PLAYCMD_KEYS] = {KEY_W,    KEY_S,    KEY_A,    KEY_D,     KEY
                                     KEY_B,    KEY_HOME, KEY_END,  KEY_PGUP,  KEY_PGDN,
                                     KEY_4_PAD, KEY_6_PAD, KEY_ESC};
 
-// the keys the program keeps for itself
-static const int RESERVED_KEYS[] = {KEY_ESC, KEY_P, KEY_F11, KEY_ENTER, KEY_ENTER_PAD};
+// the keys the program keeps for itself, and the keys that are no play
+// keys: Alt and AltGr switch the screen with Enter (and AltGr types), the
+// Super keys are the desktop's
+static const int RESERVED_KEYS[] = {KEY_ESC,   KEY_P,     KEY_F11,  KEY_ENTER, KEY_ENTER_PAD,
+                                    KEY_ALT,   KEY_ALTGR, KEY_LWIN, KEY_RWIN};
+
+// why a reserved key is kept
+static const char *kept_for(int k)
+{
+    switch (k)
+    {
+    case KEY_ESC: return "ending the mission";
+    case KEY_P: return "the pause";
+    case KEY_LWIN:
+    case KEY_RWIN: return "the desktop";
+    default: return "the full screen";
+    }
+}
 
 static const char *const BIT_NAMES[PLAYCMD_KEYS] = {
     "Thrust",           "Reverse thrust",   "Turn left",    "Turn right",           "Machine gun",
@@ -71,8 +87,7 @@ bool set_play_key(int bit, int k, std::string *why)
         snprintf(text, sizeof text, "no such key (%d)", k);
     for (int r : RESERVED_KEYS)
         if (!text[0] && k == r)
-            snprintf(text, sizeof text, "%s is kept for %s", key_name(k),
-                     k == KEY_ESC ? "ending the mission" : k == KEY_P ? "the pause" : "the full screen");
+            snprintf(text, sizeof text, "%s is kept for %s", key_name(k), kept_for(k));
     for (int b = 0; b < PLAYCMD_KEYS && !text[0]; b++)
         if (b != bit && binding[b] == k)
             snprintf(text, sizeof text, "%s is already %s", key_name(k), BIT_NAMES[b]);

@@ -48,7 +48,9 @@ int play_key(int bit);
 // reason in why and the binding unchanged: a bit out of range or Escape's,
 // a key out of range, a key another bit has, and the keys the program
 // keeps for itself (Escape, P the pause, F11 and both Enter keys the
-// screen switch).  Binding a bit to the key it has already is no change.
+// screen switch) or that are no play keys (Alt and AltGr, which switch the
+// screen with Enter, and the Super keys, the desktop's; Shift and Ctrl can
+// be bound).  Binding a bit to the key it has already is no change.
 bool set_play_key(int bit, int allegro_key, std::string *why);
 
 // every bit back to its default key

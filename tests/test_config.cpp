@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 
 #include <string>
 
 #include "drawing/drelkdraw.h"
+#include "game/config.h"
 #include "game/dksfx.h"
 #include "game/gamemain.h"
 #include "radio/radio.h"
@@ -113,6 +115,9 @@ TEST(LeadingNumbers, IntAndDecimalRules)
         {"42", 42, 42.0},        {"  -7 trailing", -7, -7.0}, {"300.7", 300, 300.7},
         {"abc", 0, 0.0},         {"", 0, 0.0},                {"+5x", 5, 5.0},
         {"1e2", 1, 100.0},       {"65536", 65536, 65536.0},
+        // past the range of int: its nearer end, never wrapped
+        {"3000000000", INT_MAX, 3e9}, {"-3000000000", INT_MIN, -3e9},
+        {"99999999999999999999999", INT_MAX, 1e23},
     };
     for (const Case &c : cases)
     {
@@ -181,6 +186,85 @@ TEST_F(ConfigTest, FaultyValuesAreGuarded)
         EXPECT_EQ(drelk_error, c.error) << c.text;
         EXPECT_EQ(drelk_text_error, c.text_error) << c.text;
         EXPECT_EQ(MAX_URL, c.stations) << c.text;
+    }
+}
+
+// Every value but the screen mode is held within the page's range, a
+// number past the range of int too, and what was brought within its range
+// is listed for the user
+TEST_F(ConfigTest, ValuesPastThePagesRangesAreClampedAndListed)
+{
+    struct Case
+    {
+        const char *text;
+        int mode, grey, stroke, text_jitter, stations, scale, effects, radio;
+        const char *clamped;
+    };
+    const Case cases[] = {
+        {"1\n300\n1000\n2\n0\n1\n100\n25\n", 1, 255, 30, 2, 0, 1, 100, 25,
+         "grey step 300 is 255, stroke jitter 1000 is 30"},
+        {"0\n-1\n0\n13\n-2\n9\n3000000000\n-3000000000\n", 0, 0, 1, 12, 0, 8, 100, 0,
+         "grey step -1 is 0, stroke jitter 0 is 1, text jitter 13 is 12, number of radio stations -2 is 0, "
+         "window scale 9 is 8, effects volume 3000000000 is 100, radio volume -3000000000 is 0"},
+        {"1\n64\n5\n2\n0\n0\n99999999999999999999\n", 1, 64, 5, 2, 0, 0, 100, 25,
+         "effects volume 9999999999999... is 100"},
+        // at the ends of the ranges, and values missing: nothing to say
+        {"1\n255\n30\n12\n0\n8\n0\n100\n", 1, 255, 30, 12, 0, 8, 0, 100, ""},
+        {"1\n0\n1\n1\n", 1, 0, 1, 1, 0, 1, 100, 25, ""},
+        // the screen mode is refused later, as it is
+        {"7\n64\n5\n2\n0\n", 7, 64, 5, 2, 0, 1, 100, 25, ""},
+    };
+    for (const Case &c : cases)
+    {
+        FILE *f = tmpfile();
+        fwrite(c.text, 1, strlen(c.text), f);
+        rewind(f);
+        std::string clamped = "left over";
+        mode = read_config(f, &clamped);
+        fclose(f);
+        EXPECT_EQ(mode, c.mode) << c.text;
+        EXPECT_EQ(drelk_grafitti, c.grey) << c.text;
+        EXPECT_EQ(drelk_error, c.stroke) << c.text;
+        EXPECT_EQ(drelk_text_error, c.text_jitter) << c.text;
+        EXPECT_EQ(MAX_URL, c.stations) << c.text;
+        EXPECT_EQ(WINDOW_SCALE, c.scale) << c.text;
+        EXPECT_EQ(EFFECTS_VOLUME, c.effects) << c.text;
+        EXPECT_EQ(radio_volume(), c.radio) << c.text;
+        EXPECT_EQ(clamped, c.clamped) << c.text;
+    }
+    WINDOW_SCALE = 1;
+    EFFECTS_VOLUME = 100;
+    radio_set_volume(RADIO_VOLUME);
+}
+
+// an empty or binary user's file is no settings file
+TEST(ConfigUsable, EmptyBinaryAndShortFilesAreNoSettings)
+{
+    struct Case
+    {
+        std::string text;
+        const char *why;
+    };
+    const Case cases[] = {
+        {"1\n64\n5\n2\n0\n", ""},
+        {"\xEF\xBB\xBF// head\r\n1\r\n// between\r\n64\r\n5\r\n2\r\n1\r\nhttp://a\r\n", ""},
+        {"", "it is empty"},
+        {" \n\r\n\t\n", "it is empty"},
+        {std::string("1\n64\n5\n2\n0\n\0\0\x89", 14), "it is not a text file"},
+        {"\x89PNG\r\n\x1a\n", "it holds no number for the screen mode"},
+        {"// only comments\n// here\n", "it holds no number for the screen mode"},
+        {"1\n64\nfive\n2\n0\n", "it holds no number for the stroke jitter"},
+        {"1\n64\n5\n2", "it holds no number for the number of radio stations"},
+        {"1\n64\n5\n2\n\n", "it holds no number for the number of radio stations"},
+    };
+    for (const Case &c : cases)
+    {
+        std::string why = "left over";
+        EXPECT_EQ(config_usable(c.text, &why), !*c.why) << c.why;
+        if (*c.why)
+        {
+            EXPECT_EQ(why, c.why);
+        }
     }
 }
 

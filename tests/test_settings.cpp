@@ -5,13 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "drawing/pageview.h"
 #include "game/camp.h"
 #include "game/config.h"
 #include "game/dksfx.h"
+#include "game/gamemain.h"
 #include "game/GameMenu.h"
 #include "game/settings.h"
 #include "platform/dkfile.h"
@@ -59,6 +62,8 @@ std::vector<std::string> lines_of(const std::string &text)
     while (at < text.size())
     {
         size_t end = text.find('\n', at);
+        if (end == std::string::npos)
+            end = text.size();
         out.push_back(text.substr(at, end - at));
         at = end + 1;
     }
@@ -390,6 +395,60 @@ TEST_F(UserFile, AFileThatCannotBeWrittenOrReadIsRefusedWithTheReason)
     EXPECT_TRUE(fs::is_directory(mine));
 }
 
+// An empty or binary user's file opens no black full screen: the shipped
+// settings are read, and the user is told why
+TEST_F(UserFile, AnEmptyOrBinaryUsersFileGivesTheShippedSettingsWithAWord)
+{
+    struct Case
+    {
+        std::string text;
+        const char *why;
+    };
+    const Case cases[] = {
+        {"", "it is empty"},
+        {std::string("\x1f\x8b\x08\0\0\0\0\0\n0\n", 11), "it is not a text file"},
+        {"\x89PNG\r\n\x1a\n", "it holds no number for the screen mode"},
+        {"0\n", "it holds no number for the grey step"},
+    };
+    for (const Case &c : cases)
+    {
+        dk_write_file(mine, c.text);
+        std::string fault;
+        std::string path = config_path(&fault);
+        EXPECT_EQ(path, "config.ini") << c.why;
+        EXPECT_EQ(fault, "Cannot use your settings " + mine + ": " + c.why + ". The shipped settings are used.");
+        drelk_grafitti = 0;
+        EXPECT_EQ(load_config(path), 1) << c.why; // the shipped window
+        EXPECT_EQ(drelk_grafitti, 64) << c.why;
+        EXPECT_EQ(MAX_URL, 2) << c.why;
+    }
+    // a file of settings is read
+    dk_write_file(mine, "0\n20\n3\n2\n0\n");
+    std::string fault = "left over";
+    EXPECT_EQ(config_path(&fault), mine);
+    EXPECT_EQ(fault, "");
+}
+
+// what was brought within the page's ranges is said in one sentence that
+// names the file
+TEST_F(UserFile, ValuesPastTheirRangesAreSaidNamingTheFile)
+{
+    dk_write_file(mine, "1\n300\n1000\n2\n0\n1\n3000000000\n");
+    std::string said;
+    EXPECT_EQ(load_config(mine, &said), 1);
+    EXPECT_EQ(said, "Settings in " + mine +
+                        " outside the ranges of the settings page are brought within them: grey step 300 is 255, "
+                        "stroke jitter 1000 is 30, effects volume 3000000000 is 100.");
+    EXPECT_EQ(drelk_error, 30);
+    EXPECT_EQ(EFFECTS_VOLUME, 100);
+    char shown[96];
+    settings_value(SET_EFFECTS, shown, sizeof shown);
+    EXPECT_STREQ(shown, "100%"); // not "Off"
+    dk_write_file(mine, "1\n255\n30\n2\n0\n");
+    EXPECT_EQ(load_config(mine, &said), 1);
+    EXPECT_EQ(said, "");
+}
+
 /*
 ==============================================================================
 
@@ -412,6 +471,7 @@ struct Page : UserFile
         dk_release_input();
         mouse_x = mouse_y = 0;
         srand(7);
+        SETTINGS_UNKEPT = false; // nothing left to write by a test before
         settings_open();
         BUTTONS_ARMED = true;
         effects_heard.clear();
@@ -426,6 +486,8 @@ struct Page : UserFile
         PAGE_VIEW = page_view_window(1);
         dk_release_input();
         MENUMODE = MENU_MAIN;
+        SETTINGS_UNKEPT = false;
+        sys_close_requested = 0;
         UserFile::TearDown();
     }
     void frame()
@@ -679,6 +741,69 @@ TEST_F(Page, APlayKeysNewKeyIsBoundOrRefusedWithTheReason)
     EXPECT_EQ(play_key(CMD_THRUST), KEY_Z);
 }
 
+// Alt, AltGr and the Super keys are no play keys: Alt+Enter while the page
+// waits for a key switches the screen and the wait goes on.  Shift and
+// Ctrl can be bound.
+TEST_F(Page, AltEnterWhileWaitingSwitchesTheScreenAndBindsNoKey)
+{
+    for (int i = 0; i < SET_KEY_FIRST; i++)
+        press(KEY_DOWN);
+    press(KEY_ENTER);
+    ASSERT_TRUE(SETTINGS_WAITING);
+    struct Case
+    {
+        int key;
+        const char *says;
+    };
+    const Case refused[] = {
+        {KEY_ALT, "Alt is kept for the full screen: press another key, or Escape to keep W"},
+        {KEY_ALTGR, "AltGr is kept for the full screen: press another key, or Escape to keep W"},
+        {KEY_LWIN, "Left Windows is kept for the desktop: press another key, or Escape to keep W"},
+        {KEY_RWIN, "Right Windows is kept for the desktop: press another key, or Escape to keep W"},
+    };
+    for (const Case &c : refused)
+    {
+        press(c.key);
+        EXPECT_TRUE(SETTINGS_WAITING) << c.says;
+        EXPECT_STREQ(SETTINGS_SAYS, c.says);
+        EXPECT_EQ(play_key(CMD_THRUST), KEY_W) << c.says;
+    }
+
+    // Alt+Enter as the library brings it: Alt down, then Enter, which the
+    // screen's watch takes from key[] before the page sees it
+    screen_toggle_wanted = 0;
+    key[KEY_ALT] = 1;
+    frame();
+    key[KEY_ENTER] = 1;
+    screen_key_event(KEY_ENTER);
+    frame();
+    key[KEY_ALT] = 0;
+    screen_key_event(KEY_ENTER | 0x80);
+    frame();
+    EXPECT_EQ(screen_toggle_wanted, 1);
+    screen_toggle_wanted = 0;
+    EXPECT_TRUE(SETTINGS_WAITING);
+    EXPECT_EQ(play_key(CMD_THRUST), KEY_W);
+    EXPECT_EQ(value(SET_KEY_FIRST), "press a key");
+
+    // the wait goes on: Shift is taken
+    press(KEY_LSHIFT);
+    EXPECT_FALSE(SETTINGS_WAITING);
+    EXPECT_EQ(play_key(CMD_THRUST), KEY_LSHIFT);
+    press(KEY_DOWN);
+    press(KEY_ENTER);
+    press(KEY_RCONTROL);
+    EXPECT_EQ(play_key(CMD_REVERSE), KEY_RCONTROL);
+
+    // a config.ini that asks for them gives the defaults
+    settings_back();
+    read_text(std::string(SHIPPED) + "1\n100\n25\n" + std::to_string(KEY_ALT) + "\n" + std::to_string(KEY_LWIN) +
+              "\n" + std::to_string(KEY_LSHIFT) + "\n");
+    EXPECT_EQ(play_key(CMD_THRUST), KEY_W);
+    EXPECT_EQ(play_key(CMD_REVERSE), KEY_S);
+    EXPECT_EQ(play_key(CMD_TURN_LEFT), KEY_LSHIFT);
+}
+
 TEST_F(Page, TheMouseChoosesALineAndItsArrowsChangeIt)
 {
     int y = SETTINGS_TOP + SET_STROKE * SETTINGS_STEP + 10;
@@ -773,15 +898,78 @@ TEST_F(Page, ALongReasonIsSaidOnTwoLines)
 TEST_F(Page, AFileThatCannotBeWrittenIsSaidAndLeavingTakesASecondEscape)
 {
     dk_write_file("config/davovaz", "not a folder");
-    press(KEY_DOWN);
-    press(KEY_DOWN);
-    press(KEY_LEFT); // effects volume
-    press(KEY_ESC);
-    EXPECT_EQ(MENUMODE, MENU_SETTINGS);
-    EXPECT_EQ(std::string(SETTINGS_SAYS).rfind("Your settings cannot be kept: cannot make ", 0), 0u) << SETTINGS_SAYS;
-    EXPECT_EQ(EFFECTS_VOLUME, 95); // applied all the same
-    press(KEY_ESC);
-    EXPECT_EQ(MENUMODE, MENU_MAIN);
+    // at once, and after a write at rest failed already
+    for (bool rested : {false, true})
+    {
+        settings_open();
+        press(KEY_DOWN);
+        press(KEY_DOWN);
+        press(KEY_LEFT); // effects volume
+        if (rested)
+            rest();
+        press(KEY_ESC);
+        EXPECT_EQ(MENUMODE, MENU_SETTINGS) << rested;
+        std::string says = SETTINGS_SAYS;
+        EXPECT_EQ(says.rfind("Your settings cannot be kept: cannot make ", 0), 0u) << says;
+        EXPECT_EQ(says.substr(says.size() - 50), ". Escape or Back again leaves without keeping them") << says;
+        EXPECT_EQ(EFFECTS_VOLUME, rested ? 90 : 95); // applied all the same
+        press(KEY_ESC);
+        EXPECT_EQ(MENUMODE, MENU_MAIN) << rested;
+        EXPECT_TRUE(SETTINGS_UNKEPT);
+    }
+}
+
+// A write that failed stays to be done until one succeeds: after a failed
+// write at rest, the next try writes the change, whichever way it comes
+TEST_F(Page, AFailedWriteIsTriedAgainUntilOneSucceeds)
+{
+    struct Way
+    {
+        const char *what;
+        bool leaves;
+        std::function<void()> again;
+    };
+    const Way ways[] = {
+        {"Escape", true, [this] { press(KEY_ESC); }},
+        {"Back", true, [this] { click(SCREEN_W_PX / 5, SCREEN_H_PX / 5); }},
+        {"a later visit", true, [this] {
+             press(KEY_ESC); // unkept: the page says so and stays
+             EXPECT_EQ(MENUMODE, MENU_SETTINGS);
+             press(KEY_ESC);
+             EXPECT_EQ(MENUMODE, MENU_MAIN);
+             fs::remove("config/davovaz");
+             settings_open();
+             press(KEY_ESC);
+         }},
+        {"the window closed", false, [this] {
+             sys_close_requested = 1;
+             frame();
+             sys_close_requested = 0;
+         }},
+    };
+    for (const Way &w : ways)
+    {
+        settings_back();
+        fs::remove_all("config");
+        dk_write_file("config/davovaz", "not a folder");
+        settings_open();
+        BUTTONS_ARMED = true; // as the menu arms them when the button is up
+        press(KEY_DOWN);
+        press(KEY_DOWN);
+        press(KEY_LEFT); // effects volume 95
+        rest();
+        EXPECT_EQ(std::string(SETTINGS_SAYS).rfind("Your settings cannot be kept: cannot make ", 0), 0u)
+            << w.what << ": " << SETTINGS_SAYS;
+        EXPECT_EQ(MENUMODE, MENU_SETTINGS) << w.what;
+        if (std::string(w.what) != "a later visit")
+            fs::remove("config/davovaz"); // the folder can be made now
+        w.again();
+        EXPECT_EQ(MENUMODE, w.leaves ? MENU_MAIN : MENU_SETTINGS) << w.what;
+        EXPECT_FALSE(SETTINGS_UNKEPT) << w.what;
+        std::vector<std::string> lines = lines_of(file_text(mine));
+        ASSERT_GE(lines.size(), 18u) << w.what << ": " << file_text(mine);
+        EXPECT_EQ(lines[17], "95") << w.what;
+    }
 }
 
 TEST_F(Page, TheScreenAndTheWindowScaleSwitchAtOnce)

@@ -6,6 +6,7 @@
 #include <allegro.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -89,6 +90,75 @@ static int number_or(const std::string &line, int dflt)
     return number_at(line, 0, &from, &to) ? line_int(line) : dflt;
 }
 
+int config_value(const std::string &line, int dflt, int lo, int hi, const char *name, std::string *clamped)
+{
+    size_t from, to;
+    if (!number_at(line, 0, &from, &to))
+        return dflt;
+    // strtol stops at the ends of long: compared as long, nothing wraps
+    long v = strtol(line.c_str() + from, nullptr, 10);
+    int in = v < lo ? lo : v > hi ? hi : (int)v;
+    if (in != v && clamped)
+    {
+        std::string written = line.substr(from, to - from);
+        if (written.size() > 16)
+            written = written.substr(0, 13) + "...";
+        if (!clamped->empty())
+            *clamped += ", ";
+        *clamped += std::string(name) + " " + written + " is " + std::to_string(in);
+    }
+    return in;
+}
+
+bool config_usable(const std::string &text, std::string *why)
+{
+    static const char *const WHAT[CONFIG_FIRST_VALUES] = {"the screen mode", "the grey step", "the stroke jitter",
+                                                          "the text jitter", "the number of radio stations"};
+    auto refuse = [why](const std::string &reason) {
+        if (why)
+            *why = reason;
+        return false;
+    };
+    if (text.find('\0') != std::string::npos)
+        return refuse("it is not a text file");
+    size_t at = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    if (text.find_first_not_of(" \t\r\n", at) == std::string::npos)
+        return refuse("it is empty");
+    // the first values as the reader finds them: every line that is no
+    // comment is the next one
+    for (int v = 0; v < CONFIG_FIRST_VALUES; v++)
+    {
+        std::string line;
+        do
+        {
+            if (at >= text.size())
+                return refuse(std::string("it holds no number for ") + WHAT[v]);
+            size_t end = text.find('\n', at);
+            if (end == std::string::npos)
+                end = text.size();
+            line = text.substr(at, end - at);
+            at = end + 1;
+        } while (line.compare(0, 2, "//") == 0);
+        size_t from, to;
+        if (!number_at(line, 0, &from, &to))
+            return refuse(std::string("it holds no number for ") + WHAT[v]);
+    }
+    return true;
+}
+
+bool config_file_usable(const std::string &path, std::string *why)
+{
+    std::vector<unsigned char> bytes;
+    std::string reason;
+    if (dk_read_file(path, bytes, CONFIG_MOST_BYTES, &reason) != 0)
+    {
+        if (why)
+            *why = reason;
+        return false;
+    }
+    return config_usable(std::string(bytes.begin(), bytes.end()), why);
+}
+
 // the binding the file asks for, with the fallbacks of read_added_settings
 static void bind_keys(int want[PLAY_KEYS_BOUND])
 {
@@ -107,12 +177,12 @@ static void bind_keys(int want[PLAY_KEYS_BOUND])
         play_keys_default();
 }
 
-void read_added_settings(FILE *f)
+void read_added_settings(FILE *f, std::string *clamped)
 {
     auto next = [f]() { return f ? read_uncommented(f) : std::string(); };
-    WINDOW_SCALE = clampi(number_or(next(), WINDOW_SCALE_DEFAULT), 0, WINDOW_SCALE_MOST);
-    EFFECTS_VOLUME = clampi(number_or(next(), EFFECTS_VOLUME_FULL), 0, VOLUME_MOST);
-    radio_set_volume(clampi(number_or(next(), RADIO_VOLUME), 0, VOLUME_MOST));
+    WINDOW_SCALE = config_value(next(), WINDOW_SCALE_DEFAULT, 0, WINDOW_SCALE_MOST, "window scale", clamped);
+    EFFECTS_VOLUME = config_value(next(), EFFECTS_VOLUME_FULL, 0, VOLUME_MOST, "effects volume", clamped);
+    radio_set_volume(config_value(next(), RADIO_VOLUME, 0, VOLUME_MOST, "radio volume", clamped));
     int want[PLAY_KEYS_BOUND];
     for (int b = 0; b < PLAY_KEYS_BOUND; b++)
         want[b] = number_or(next(), PLAYCMD_KEY_CODES[b]);

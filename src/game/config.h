@@ -9,9 +9,15 @@
 // scale, the effects volume, the radio volume, then the key of each of the
 // twelve play keys in the order of their bits (playcmd.h), as Allegro key
 // codes.  A file that ends before them, or a line without a number where
-// one of them stands, gives its default; a value outside its range is
-// clamped.  Numbers are whole numbers, read and written alike under every
-// locale.
+// one of them stands, gives its default.  Every value but the screen mode
+// (a mode that opens no screen is refused) and the keys (playcmd.h) is
+// held within the range the settings page allows, a number past the range
+// of int too; what was brought within its range is said once at start-up.
+// Numbers are whole numbers, read and written alike under every locale.
+//
+// A user's file that is empty, is no text, or lacks a number among its
+// first five values is no settings file: the shipped one is read instead,
+// and the user is told (gamemain.h config_path).
 //
 // The shipped config.ini of the data folder is never written.  The user's
 // own, $XDG_CONFIG_HOME/davovaz/config.ini, is written whole through the
@@ -38,6 +44,12 @@
 #define WINDOW_SCALE_MOST 8
 #define WINDOW_SCALE_DEFAULT 1
 #define VOLUME_MOST 100
+
+// the ranges of the pencil: the grey step from 0, the two jitters from 1
+// (they are divisors)
+#define GREY_STEP_MOST 255
+#define STROKE_JITTER_MOST 30
+#define TEXT_JITTER_MOST 12
 
 // the settings as config.ini holds them (the stations apart)
 struct Settings
@@ -67,13 +79,29 @@ Settings settings_now();
 // already does
 int screen_mode_for(int mode, bool full);
 
+// A value of config.ini: the leading number of line held within lo .. hi,
+// dflt when the line holds none (an empty line, the end of the file).  A
+// number outside the range, however many digits it has, is the nearer end,
+// and "name N is M" is added to clamped (the items apart by ", ").
+int config_value(const std::string &line, int dflt, int lo, int hi, const char *name, std::string *clamped);
+
 // Reads the added settings from f, placed just after the stations (null:
 // every one its default), and makes them the game's: the window scale, the
-// effects volume, the radio's volume and the play keys.  A key that cannot
-// be a play key (playcmd.h play_key_allowed) gives its bit the default key;
-// two bits asking for one key both take their defaults; when that still
-// leaves a key twice, every play key takes its default.
-void read_added_settings(FILE *f);
+// effects volume, the radio's volume and the play keys.  The values
+// brought within their ranges are added to clamped (config_value).  A key
+// that cannot be a play key (playcmd.h play_key_allowed) gives its bit the
+// default key; two bits asking for one key both take their defaults; when
+// that still leaves a key twice, every play key takes its default.
+void read_added_settings(FILE *f, std::string *clamped = nullptr);
+
+// Whether text, the whole of a user's config.ini, can be read as settings:
+// false, with why ("it is empty"), for a file that holds no value, holds a
+// NUL byte (no text), or lacks a number among its first five values.
+bool config_usable(const std::string &text, std::string *why);
+
+// the same for the file at path; false with the reason when it cannot be
+// read either
+bool config_file_usable(const std::string &path, std::string *why);
 
 // The text of a config.ini with the values of s, as written (see above).
 // With from, only the values of s that differ from it are written over

@@ -39,33 +39,28 @@ static const char *const RESOLUTION_MESSAGE =
     "Davovaz resolution is fixed at 1024x768, =P \n Try changing screen modes on config.ini "
     "(try FULLSCREEN 0 ) -Tesmar";
 
-int read_config(FILE *f)
+int read_config(FILE *f, std::string *clamped)
 {
-    // a missing file reads as empty lines: every value 0
+    // a missing file reads as empty lines: every value 0, or 1 for the
+    // jitters (their ranges are divisors)
     auto next = [f]() { return f ? read_uncommented(f) : std::string(); };
+    std::string out;
 
-    int screen_mode = line_int(next());
-    drelk_grafitti = line_int(next());
-    drelk_error = line_int(next());
-    drelk_text_error = line_int(next());
+    int screen_mode = line_int(next()); // one that opens no screen is refused
+    drelk_grafitti = config_value(next(), 0, 0, GREY_STEP_MOST, "grey step", &out);
+    drelk_error = config_value(next(), 1, 1, STROKE_JITTER_MOST, "stroke jitter", &out);
+    drelk_text_error = config_value(next(), 1, 1, TEXT_JITTER_MOST, "text jitter", &out);
     drelk_curv = -0.05;
-    MAX_URL = line_int(next());
-
-    // the jitter ranges are divisors; the station table holds 256 entries
-    if (drelk_error < 1)
-        drelk_error = 1;
-    if (drelk_text_error < 1)
-        drelk_text_error = 1;
-    if (MAX_URL < 0)
-        MAX_URL = 0;
-    if (MAX_URL > MAX_STATIONS)
-        MAX_URL = MAX_STATIONS;
+    // the station table holds MAX_STATIONS entries
+    MAX_URL = config_value(next(), 0, 0, MAX_STATIONS, "number of radio stations", &out);
 
     for (int i = 0; i < MAX_URL; i++)
         copy_text(URLS[i], URL_CHARS, next());
     // after the stations: the window scale, the volumes, the play keys
-    read_added_settings(f);
+    read_added_settings(f, &out);
     CONFIG_SCREEN_MODE = screen_mode;
+    if (clamped)
+        *clamped = out;
     return screen_mode;
 }
 
@@ -80,7 +75,15 @@ std::string config_path(std::string *fault)
     std::string why;
     switch (sys_user_entry(mine, false, &why))
     {
-    case USER_THERE: return mine;
+    case USER_THERE:
+        // an empty or binary file would open a blank full screen with
+        // every value 0: it is no settings file
+        if (config_file_usable(mine, &why))
+            return mine;
+        if (fault)
+            *fault = "Cannot use your settings " + sys_home_short(mine) + ": " + why +
+                     ". The shipped settings are used.";
+        return "config.ini";
     case USER_FAULTY:
         if (fault)
             *fault = "Cannot read your settings " + sys_home_short(mine) + ": " + why +
@@ -91,14 +94,19 @@ std::string config_path(std::string *fault)
     return "config.ini";
 }
 
-int load_config(const std::string &path)
+int load_config(const std::string &path, std::string *clamped)
 {
     // read only: nothing is written, and a file its reader may not write
     // (an installed one) must still give its settings
     FILE *f = dk_fopen(path, "r");
-    int screen_mode = read_config(f);
+    std::string out;
+    int screen_mode = read_config(f, &out);
     if (f)
         fclose(f);
+    if (clamped)
+        *clamped = out.empty() ? "" : "Settings in " + sys_home_short(path) +
+                                          " outside the ranges of the settings page are brought within them: " + out +
+                                          ".";
     return screen_mode;
 }
 
@@ -145,8 +153,10 @@ static void no_system(const std::string &fault)
 
 void init()
 {
-    std::string fault;
-    int screen_mode = load_config(config_path(&fault));
+    std::string fault, clamped;
+    int screen_mode = load_config(config_path(&fault), &clamped);
+    if (!clamped.empty())
+        fault += (fault.empty() ? "" : "\n") + clamped;
     Settings read = settings_now(); // a save writes only what changes from them
     config_note_kept(&read);
     initmap();

@@ -10,19 +10,22 @@
 #include <string>
 
 // reads config.ini values in order (game/config.h), the settings after the
-// stations included; returns the screen mode
-int read_config(FILE *f);
+// stations included; returns the screen mode.  The values brought within
+// their ranges are listed in clamped (config_value), empty when none was.
+int read_config(FILE *f, std::string *clamped = nullptr);
 
 // The settings file to read: the user's own ($XDG_CONFIG_HOME/davovaz/
 // config.ini, in the same format) when there is one, else the shipped
 // config.ini of the data folder.  A user's file that is there but cannot be
-// read gives the shipped one, with what to tell the user in fault (empty
-// otherwise).
+// read, or is no settings file (config_file_usable: empty, binary), gives
+// the shipped one, with what to tell the user in fault (empty otherwise).
 std::string config_path(std::string *fault);
 
 // the settings of the file at path, opened for reading only (read_config;
-// a missing file reads as zeros); returns the screen mode
-int load_config(const std::string &path);
+// a missing file reads as zeros); returns the screen mode.  What was
+// brought within its range is said in clamped, a sentence naming the file
+// (empty when nothing was).
+int load_config(const std::string &path, std::string *clamped = nullptr);
 
 // The name a replay gives a mission folder given on the command line: a
 // name relative to the lists ("Maps/Doodle", found as the lists find it,

@@ -22,10 +22,13 @@
 
 int SETTINGS_LINE;
 bool SETTINGS_WAITING;
+bool SETTINGS_UNKEPT;
 char SETTINGS_SAYS[SETTINGS_SAYS_CHARS];
 
 // the page's own state between frames
-static bool dirty;            // a change not written yet
+static bool failed;           // the last write failed: no more autosave until the next change
+static bool warned;           // a try to leave failed to write: the next leaves all the same
+static bool close_tried;      // written as the window closes since the last change
 static int rested;            // frames since the last change
 static int held[4];           // frames Up, Down, Left, Right have been held
 static char was_down[KEY_MAX]; // key[] of the frame before, for the wait
@@ -45,7 +48,7 @@ void settings_open()
     SETTINGS_LINE = 0;
     SETTINGS_WAITING = false;
     SETTINGS_SAYS[0] = 0;
-    dirty = false;
+    warned = false;
     rested = 0;
     memset(held, 0, sizeof held);
     for (int k = 0; k < KEY_MAX; k++)
@@ -181,21 +184,21 @@ static bool change(int line, int dir)
     }
     case SET_GREY:
     {
-        int v = stepped(drelk_grafitti, dir, 4, 0, 255);
+        int v = stepped(drelk_grafitti, dir, 4, 0, GREY_STEP_MOST);
         bool changed = v != drelk_grafitti;
         drelk_grafitti = v;
         return changed;
     }
     case SET_STROKE:
     {
-        int v = stepped(drelk_error, dir, 1, 1, 30);
+        int v = stepped(drelk_error, dir, 1, 1, STROKE_JITTER_MOST);
         bool changed = v != drelk_error;
         drelk_error = v;
         return changed;
     }
     case SET_TEXT:
     {
-        int v = stepped(drelk_text_error, dir, 1, 1, 12);
+        int v = stepped(drelk_text_error, dir, 1, 1, TEXT_JITTER_MOST);
         bool changed = v != drelk_text_error;
         drelk_text_error = v;
         return changed;
@@ -206,31 +209,38 @@ static bool change(int line, int dir)
 
 static void changed()
 {
-    dirty = true;
+    SETTINGS_UNKEPT = true;
+    failed = warned = close_tried = false;
     rested = 0;
 }
 
 // writes the settings of now; false, and why said on the page, when the
-// file cannot be written
+// file cannot be written (the change stays marked)
 static bool save()
 {
     std::string where, why;
-    dirty = false;
     if (config_save(settings_now(), &where, &why) != 0)
     {
+        failed = true;
         say("Your settings cannot be kept: " + why);
         return false;
     }
+    SETTINGS_UNKEPT = failed = false;
     say("Kept in " + where);
     return true;
 }
 
-// back to the main page, the settings written first; a write that fails
-// keeps the page, with why, until the next try to leave
+// back to the main page, the settings written first.  A write that fails
+// keeps the page, saying that leaving now leaves them unkept; the next try
+// to leave writes once more and goes whatever comes of it.
 static void leave()
 {
-    if (dirty && !save())
+    if (SETTINGS_UNKEPT && !save() && !warned)
+    {
+        warned = true;
+        say(std::string(SETTINGS_SAYS) + ". Escape or Back again leaves without keeping them");
         return;
+    }
     menu_goto(MENU_MAIN);
 }
 
@@ -431,8 +441,15 @@ void settings_page(BITMAP *bmp)
     keys_and_clicks(pressed);
     if (MENUMODE != MENU_SETTINGS)
         return;
-    if (dirty && (++rested >= SETTINGS_SAVE_FRAMES || sys_close_requested))
+    // written after a rest, or at once as the window closes; a failed
+    // write is tried again at the next change, at leaving, and once more as
+    // the window closes
+    bool closing = sys_close_requested != 0;
+    if (SETTINGS_UNKEPT && (closing ? !close_tried : !failed && ++rested >= SETTINGS_SAVE_FRAMES))
+    {
+        close_tried = closing;
         save();
+    }
 
     preview(bmp);
     draw_lines(bmp);

@@ -16,9 +16,12 @@
 // heard), the radio's through its mixer.  It is written to the user's
 // config.ini once the settings have rested for SETTINGS_SAVE_FRAMES, when
 // the page is left and when the window is closed.  A file that cannot be
-// written is said under the lines; when that happens as the page is left,
-// the page stays, so that it is read, until a second Escape (or click on
-// "Back").
+// written is said under the lines, and the change stays marked until a
+// write succeeds: it is written again at the next change, at the next try
+// to leave (on this visit or a later one) and as the window closes.  When
+// the write fails as the page is left, the page stays and says that
+// leaving again leaves the settings unkept; a second Escape (or click on
+// "Back") leaves.
 #ifndef SETTINGS_H
 #define SETTINGS_H
 
@@ -67,6 +70,10 @@ enum
 // the line chosen; whether the page waits for a play key's new key
 extern int SETTINGS_LINE;
 extern bool SETTINGS_WAITING;
+
+// a change not written yet: set by every change, cleared only by a write
+// that succeeds, kept across visits to the page
+extern bool SETTINGS_UNKEPT;
 
 // what the page says under the lines: a key refused and why, where the
 // settings were kept, or why they could not be

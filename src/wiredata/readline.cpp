@@ -1,5 +1,6 @@
 // readline.cpp -- the line reader of every text file: config.ini, outlines,
 // enemy types, missions and campaigns.
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -64,7 +65,10 @@ std::string read_uncommented(FILE *stream)
 
 int line_int(const std::string &line)
 {
-    return (int)std::strtol(line.c_str(), nullptr, 10);
+    // a number past the range of int is its nearer end: a wrapped one
+    // would turn a huge volume into silence
+    long v = std::strtol(line.c_str(), nullptr, 10);
+    return v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : (int)v;
 }
 
 double line_double(const std::string &line)

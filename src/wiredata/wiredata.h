@@ -76,7 +76,8 @@ std::string read_uncommented(FILE *stream);
 void copy_text(char *to, size_t size, const std::string &from);
 
 // leading number of a line: atoi / atof rules (0 when there is none); a
-// decimal point is "." under every locale
+// decimal point is "." under every locale.  A whole number past the range
+// of int is INT_MIN or INT_MAX, never wrapped.
 int line_int(const std::string &line);
 double line_double(const std::string &line);
 

@@ -5,7 +5,9 @@
 # The user's config.ini ($HOME/.config/davovaz/config.ini, no XDG_*
 # variables) is then the shipped file with that one value changed and the
 # added settings after its station, the shipped file untouched; started
-# again, the game draws with the jitter the page set.
+# again, the game draws with the jitter the page set.  An empty file of the
+# user's is not used, with a message, and values past their ranges are
+# read within them, with a message.
 set -u
 source "$(dirname "$0")/common.bash"
 
@@ -91,4 +93,31 @@ floor_far() { floor_deep && [ "$deep" -ge 150 ]; }
 hold_until 1 30 floor_far || fail "after a restart the floor reaches below row 614 in $deep of 232 columns (jitter $jitter)"
 click_until 204 614 30 game_gone || fail "the game did not leave after Exit Davovaz"
 game_status_ok
-echo "settings ok: stroke jitter 5 -> $jitter kept in $MINE; the menu's floor below row 614 in $shallow of 232 columns before, $deep after the restart"
+# a user's file that is empty is not used: a message says so and the
+# shipped settings open a window; one whose stroke jitter is 1000 and
+# effects volume 3000000000 is read within the page's ranges, said once
+windowed() {
+    [ "$(xdotool getwindowgeometry --shell "$GAME_WIN" 2>/dev/null | awk -F= '/WIDTH/ {w = $2} /HEIGHT/ {h = $2} END {print w "x" h}')" = 1024x768 ]
+}
+said() { answer_messages; grep -qF "$1" "$WORK/messages"; }
+for case in empty clamped; do
+    if [ "$case" = empty ]; then
+        : >"$MINE"
+        expected="Cannot use your settings ~/.config/davovaz/config.ini: it is empty. The shipped settings are used."
+    else
+        printf '1\n64\n1000\n2\n0\n1\n3000000000\n' >"$MINE"
+        expected="Settings in ~/.config/davovaz/config.ini outside the ranges of the settings page are brought within them: stroke jitter 1000 is 30, effects volume 3000000000 is 100."
+    fi
+    make_message_log
+    launch_game
+    wait_for 30 said "$expected" || fail "$case file: no message '$expected' (messages: $(tr '\n' '|' <"$WORK/messages"))"
+    GAME_WIN=""
+    wait_for 30 game_window_ready || fail "$case file: no game window after the message (output: $(tail -3 "$WORK/game.out"))"
+    wait_for 30 windowed || fail "$case file: the game did not open its 1024 x 768 window"
+    [ "$(wc -l <"$WORK/messages")" = 1 ] || fail "$case file: messages: $(tr '\n' '|' <"$WORK/messages")"
+    kill "$GAME_PID"
+    wait "$GAME_PID" 2>/dev/null
+    GAME_PID=""
+done
+
+echo "settings ok: stroke jitter 5 -> $jitter kept in $MINE; the menu's floor below row 614 in $shallow of 232 columns before, $deep after the restart; an empty file and values past their ranges said"
