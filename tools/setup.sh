@@ -15,7 +15,8 @@ flavour=${DAVOVAZ_BUILD:-Release}
 
 packages="build-essential cmake pkg-config liballegro4-dev libfreetype-dev zlib1g-dev libpng-dev
   libgtest-dev libbenchmark-dev libavformat-dev libavcodec-dev libswresample-dev
-  xvfb xdotool x11-utils imagemagick python3 bc icecast2 ffmpeg openssl ca-certificates"
+  xvfb xdotool x11-utils imagemagick python3 bc icecast2 ffmpeg openssl ca-certificates
+  fonts-dejavu-core"
 
 # only the tests need these: VLC serves a Windows Media (MMSH) station; the
 # package tests build the Debian package (dpkg-dev, file), check it with
