@@ -1413,6 +1413,8 @@ TEST_F(Editor, TheKeysPageHoldsEveryLineInsideItsBox)
     int widest = 0;
     for (const std::string &l : view_help_lines(MODE_NMES))
         widest = std::max(widest, alfont_text_length(DKFONTSM, l.c_str()));
+    // the box is x 40 .. SCREEN_W_PX - 40, its lines from x 60 with a
+    // margin as wide on the right
     ASSERT_GT(widest, SCREEN_W_PX - 40 - 40 - 40) << "no line is too wide: the test shows nothing";
     for (int mode : {MODE_PIXEL, MODE_LINE, MODE_NMES, MODE_TEXT})
     {
@@ -1421,6 +1423,13 @@ TEST_F(Editor, TheKeysPageHoldsEveryLineInsideItsBox)
         clear_to_color(BACKBUFFER, dk_white());
         view_draw_help(BACKBUFFER);
         EXPECT_EQ(ink_beside(40 - 6, SCREEN_W_PX - 40 + 6, 0, SCREEN_H_PX - 1), 0) << mode;
+        // the right margin, between the lines' end and the box's edge, in
+        // the rows of the lines (above the box's lower edge)
+        int rows = (int)view_help_lines(mode).size() * 24;
+        EXPECT_EQ(dk_count_not(BACKBUFFER, dk_white(), SCREEN_W_PX - 40 - 16, 100 + 55, SCREEN_W_PX - 40 - 6,
+                               100 + 60 + rows),
+                  0)
+            << mode;
     }
     VIEW.help = false;
 }

@@ -23,7 +23,7 @@ packages="build-essential cmake pkg-config liballegro4-dev libfreetype-dev zlib1
 # lintian and run it on Debian's font; the install tests validate the
 # desktop entries and the metainfo and render the manual pages
 test_packages="vlc-bin vlc-plugin-base dpkg-dev file lintian fonts-humor-sans desktop-file-utils
-  appstream groff-base man-db"
+  appstream groff-base man-db openbox"
 
 # installs those of the packages $2... not installed yet; $1 more apt options
 install_missing() {

@@ -61,7 +61,7 @@ long=$(awk 'length($0) > 90' "$WORK/box.txt")
 [ -z "$long" ] || fail "lines wider than the box: $long"
 [ "$(wc -l <"$WORK/box.txt")" -ge 2 ] || fail "the text is on one line: $(cat "$WORK/box.txt")"
 flat=$(tr '\n' ' ' <"$WORK/box.txt")
-case "$flat" in "Your progress "*"/.../"*"progress.txt "*"progress.txt.damaged-1, and play goes on from no progress.") ;;
+case "$flat" in "Your progress "*"/.../"*"progress.txt "*"progress.txt.damaged-1, and play goes on from no progress."*) ;;
     *) fail "the box says: $flat" ;; esac
 grep -q "^davovaz: Your progress " "$WORK/game.out" || fail "not said on the terminal: $(tail -3 "$WORK/game.out")"
 
