@@ -13,7 +13,9 @@
 # The font: installed under /usr, fonts/test.ttf is a link to Debian's copy
 # of Humor Sans (package fonts-humor-sans, which the Debian package depends
 # on) and its licence text is not installed; under any other prefix the
-# source tree's copy is installed with its licence beside it.
+# source tree's copy is installed with its licence beside it.  The letters
+# Humor Sans lacks come from DejaVu Sans, found where the system installs
+# it (src/drawing/pages.cpp; package fonts-dejavu-core, a dependency).
 
 set(DK_DIST ${CMAKE_SOURCE_DIR}/dist)
 set(DK_SYSTEM_FONT /usr/share/fonts/truetype/humor-sans/Humor-Sans.ttf)
@@ -111,9 +113,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Debian's copy of the font; xmessage shows the game's messages, the
-# authorities' bundle checks HTTPS stations
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-humor-sans")
+# Debian's copy of the font, and DejaVu Sans for the letters it lacks;
+# xmessage shows the game's messages, the authorities' bundle checks HTTPS
+# stations
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-humor-sans, fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "x11-utils, ca-certificates")
 set(CPACK_SET_DESTDIR ON)
 set(CPACK_INSTALL_PREFIX /usr)

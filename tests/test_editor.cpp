@@ -4,9 +4,13 @@
 // before changes are lost.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
+
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -25,6 +29,7 @@
 #include "editor/editor_palette.h"
 #include "editor/editor_select.h"
 #include "editor/editor_undo.h"
+#include "editor/editor_view.h"
 #include "allocfail.h"
 #include "editorutil.h"
 #include "keypress.h"
@@ -1417,6 +1422,155 @@ TEST_F(Editor, ALabelPlacedWhereOneWasDeletedStartsAfresh)
     ASSERT_TRUE(typing_active());
     EXPECT_STREQ(t.string, "");
     typing_key(27, KEY_ESC);
+}
+
+/*
+==============================================================================
+
+MESSAGES SAID WHOLE
+
+==============================================================================
+*/
+
+// the pixels of the page that differ between two pictures, as a box
+struct InkDiff
+{
+    int count = 0, x0 = SCREEN_W_PX, y0 = SCREEN_H_PX, x1 = -1, y1 = -1;
+};
+
+static InkDiff page_diff(BITMAP *a, BITMAP *b)
+{
+    InkDiff d;
+    for (int y = 0; y < SCREEN_H_PX; y++)
+        for (int x = 0; x < SCREEN_W_PX; x++)
+            if (a->line[y][x] != b->line[y][x])
+            {
+                d.count++;
+                d.x0 = std::min(d.x0, x);
+                d.x1 = std::max(d.x1, x);
+                d.y0 = std::min(d.y0, y);
+                d.y1 = std::max(d.y1, y);
+            }
+    return d;
+}
+
+// F5 with a $TMPDIR deep in folders where no file can grow (a full disk:
+// the process may not write past a few bytes): the reason is on the page
+// whole, on as many lines as it takes, and stays there past two seconds
+// until the next key
+TEST_F(Editor, AFailedFlightSaysItsWholeReasonUntilTheNextKey)
+{
+    const fs::path deep = fs::current_path() / std::string(70, 't') / std::string(70, 'u');
+    fs::create_directories(deep);
+    DkEnv tmp("TMPDIR", deep.c_str());
+    EDITOR_GAME = "/bin/true";
+    editor_open("map.zkm", "map.zkm");
+    frame();
+
+    struct rlimit was, small;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &was), 0);
+    small = was;
+    small.rlim_cur = 512;
+    void (*before)(int) = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool went_on = frame_with_key(KEY_F5);
+    setrlimit(RLIMIT_FSIZE, &was);
+    signal(SIGXFSZ, before);
+    EXPECT_TRUE(went_on);
+    EXPECT_FALSE(flying());
+
+    const std::string said = editor_status();
+    EXPECT_EQ(said.rfind("Cannot fly the map: ", 0), 0u) << said;
+    const std::string reason = strerror(EFBIG);
+    ASSERT_GT(said.size(), reason.size());
+    EXPECT_EQ(said.substr(said.size() - reason.size()), reason) << said;
+    ASSERT_GT(alfont_text_length(DKFONTSM, said.c_str()), SCREEN_W_PX) << "too short to need a second line";
+
+    // drawn whole: what the line adds to the page stays inside it and
+    // takes more than one line; its last line holds the reason
+    BITMAP *quiet = create_bitmap(SCREEN_W_PX, SCREEN_H_PX);
+    srand(3);
+    clear_to_color(BACKBUFFER, dk_white());
+    frame();
+    blit(BACKBUFFER, quiet, 0, 0, 0, 0, SCREEN_W_PX, SCREEN_H_PX);
+    editor_say("");
+    srand(3);
+    clear_to_color(BACKBUFFER, dk_white());
+    frame();
+    InkDiff d = page_diff(BACKBUFFER, quiet);
+    destroy_bitmap(quiet);
+    EXPECT_GT(d.count, 500);
+    EXPECT_LE(d.x1, SCREEN_W_PX - 8);
+    EXPECT_GE(d.y1 - d.y0, 2 * alfont_text_height(DKFONTSM) - 10);
+    std::vector<std::string> lines = drelk_wrap(DKFONTSM, said, SCREEN_W_PX - 20);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_NE(lines.back().find(reason), std::string::npos) << lines.back();
+
+    // it stays past the two seconds of a message; the next key takes it
+    editor_say_failure(said);
+    usleep((STATUS_MS + 200) * 1000);
+    frame();
+    EXPECT_EQ(editor_status(), said);
+    EXPECT_TRUE(frame_with_key(KEY_LSHIFT));
+    EXPECT_EQ(editor_status(), "");
+    // a click takes it too
+    editor_say_failure(said);
+    pass(500, 300, 0);
+    EXPECT_EQ(editor_status(), said);
+    mouse_b = 1;
+    EXPECT_EQ(editor_status(), "");
+    mouse_b = 0;
+}
+
+// ink on the page outside columns [x0, x1] in rows [y0, y1]
+static int ink_beside(int x0, int x1, int y0, int y1)
+{
+    return dk_count_not(BACKBUFFER, dk_white(), 0, y0, x0 - 1, y1) +
+           dk_count_not(BACKBUFFER, dk_white(), x1 + 1, y0, SCREEN_W_PX - 1, y1);
+}
+
+// F6's box: a refusal or a folder wider than the box goes on over more
+// lines inside it, the box grown to hold them
+TEST_F(Editor, TheMissionBoxHoldsItsWholeHint)
+{
+    const std::string user = (fs::current_path() / (std::string(60, 'v') + "/" + std::string(60, 'w'))).string();
+    DkEnv xdg("XDG_DATA_HOME", user.c_str());
+    editor_open("map.zkm", "map.zkm");
+    mission_begin();
+    clear_to_color(BACKBUFFER, dk_white());
+    mission_draw(BACKBUFFER);
+    // the box is x 142 .. SCREEN_W_PX - 142, its pencil a few pixels wide
+    ASSERT_GT(alfont_text_length(DKFONTSM, user.c_str()), SCREEN_W_PX - 2 * 142) << "the hint fits: the test shows nothing";
+    EXPECT_EQ(ink_beside(142 - 6, SCREEN_W_PX - 142 + 6, 0, SCREEN_H_PX - 1), 0);
+    mission_key(27, KEY_ESC);
+}
+
+// F1's page: lines wider than its box go on over two
+TEST_F(Editor, TheKeysPageHoldsEveryLineInsideItsBox)
+{
+    editor_open("map.zkm", "map.zkm");
+    int widest = 0;
+    for (const std::string &l : view_help_lines(MODE_NMES))
+        widest = std::max(widest, alfont_text_length(DKFONTSM, l.c_str()));
+    // the box is x 40 .. SCREEN_W_PX - 40, its lines from x 60 with a
+    // margin as wide on the right
+    ASSERT_GT(widest, SCREEN_W_PX - 40 - 40 - 40) << "no line is too wide: the test shows nothing";
+    for (int mode : {MODE_PIXEL, MODE_LINE, MODE_NMES, MODE_TEXT})
+    {
+        SELECTED_MODE = mode;
+        VIEW.help = true;
+        clear_to_color(BACKBUFFER, dk_white());
+        view_draw_help(BACKBUFFER);
+        EXPECT_EQ(ink_beside(40 - 6, SCREEN_W_PX - 40 + 6, 0, SCREEN_H_PX - 1), 0) << mode;
+        // the right margin, between the lines' end and the box's edge, in
+        // the rows of the lines (above the box's lower edge)
+        int rows = (int)view_help_lines(mode).size() * 24;
+        EXPECT_EQ(dk_count_not(BACKBUFFER, dk_white(), SCREEN_W_PX - 40 - 16, 100 + 55, SCREEN_W_PX - 40 - 6,
+                               100 + 60 + rows),
+                  0)
+            << mode;
+    }
+    VIEW.help = false;
 }
 
 /*

@@ -15,14 +15,15 @@ flavour=${DAVOVAZ_BUILD:-Release}
 
 packages="build-essential cmake pkg-config liballegro4-dev libfreetype-dev zlib1g-dev libpng-dev
   libgtest-dev libbenchmark-dev libavformat-dev libavcodec-dev libswresample-dev
-  xvfb xdotool x11-utils imagemagick python3 bc icecast2 ffmpeg openssl ca-certificates"
+  xvfb xdotool x11-utils imagemagick python3 bc icecast2 ffmpeg openssl ca-certificates
+  fonts-dejavu-core"
 
 # only the tests need these: VLC serves a Windows Media (MMSH) station; the
 # package tests build the Debian package (dpkg-dev, file), check it with
 # lintian and run it on Debian's font; the install tests validate the
 # desktop entries and the metainfo and render the manual pages
 test_packages="vlc-bin vlc-plugin-base dpkg-dev file lintian fonts-humor-sans desktop-file-utils
-  appstream groff-base man-db"
+  appstream groff-base man-db openbox"
 
 # installs those of the packages $2... not installed yet; $1 more apt options
 install_missing() {

@@ -16,6 +16,7 @@
 #include "platform/alfont.h"
 #include "platform/dkmath.h"
 #include "platform/sysrand.h"
+#include "platform/textwrap.h"
 
 int drelk_grafitti;
 int drelk_error = 1;
@@ -441,6 +442,20 @@ void drelk_text(BITMAP *bmp, ALFONT_FONT *font, const char *string, int x, int y
 void center_drelk_text(BITMAP *bmp, ALFONT_FONT *font, const char *string, int x, int y)
 {
     text_passes(bmp, font, string, x, y, true);
+}
+
+std::vector<std::string> drelk_wrap(ALFONT_FONT *font, const std::string &text, int width)
+{
+    return text_wrap(text, width, [font](const std::string &s) { return alfont_text_length(font, s.c_str()); });
+}
+
+int drelk_text_wrapped(BITMAP *bmp, ALFONT_FONT *font, const std::string &text, int x, int y, int width, bool centre)
+{
+    int step = alfont_text_height(font);
+    std::vector<std::string> lines = drelk_wrap(font, text, width);
+    for (size_t i = 0; i < lines.size(); i++)
+        text_passes(bmp, font, lines[i].c_str(), x, y + (int)i * step, centre);
+    return (int)lines.size() * step;
 }
 
 // pointer inside the rectangle, all four bounds included

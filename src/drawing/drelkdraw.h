@@ -3,6 +3,9 @@
 #ifndef DRELKDRAW_H
 #define DRELKDRAW_H
 
+#include <string>
+#include <vector>
+
 #include "drawing/pages.h"
 #include "wiredata/wiredata.h"
 
@@ -49,6 +52,13 @@ void center_drelk_text(BITMAP *bmp, ALFONT_FONT *font, const char *string, int x
 // jitter (its left end and top): the game's menu holds the text's box clear
 // of the cave behind it
 extern void (*drelk_text_backing)(BITMAP *bmp, ALFONT_FONT *font, const char *string, int left, int top);
+// the text in lines no wider than width pixels of the font, paths shortened
+// in the middle (platform/textwrap.h)
+std::vector<std::string> drelk_wrap(ALFONT_FONT *font, const std::string &text, int width);
+// draws them from y down, a line every alfont_text_height, left-aligned at x
+// or centred on it; returns the rows they took
+int drelk_text_wrapped(BITMAP *bmp, ALFONT_FONT *font, const std::string &text, int x, int y, int width,
+                       bool centre = false);
 
 // 1 when the mouse's page point (drawing/pageview.h) lies in the rectangle,
 // bounds included

@@ -4,6 +4,7 @@
 #include <allegro.h>
 
 #include "platform/alfont.h"
+#include "platform/sysmessage.h"
 
 BITMAP *BACKBUFFER;
 BITMAP *BACKBUFFER2;
@@ -30,12 +31,43 @@ static ALFONT_FONT *font_at(int size)
     return f;
 }
 
+static const char *const FALLBACK_FONTS[] = {
+    "fonts/fallback.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/TTF/DejaVuSans.ttf",
+    "/usr/share/fonts/dejavu/DejaVuSans.ttf", "/usr/share/fonts/dejavu-sans-fonts/DejaVuSans.ttf"};
+
+ALFONT_FONT *load_fallback_font(const char **path)
+{
+    for (const char *p : FALLBACK_FONTS)
+    {
+        ALFONT_FONT *f = alfont_load_font(p);
+        if (f)
+        {
+            if (path)
+                *path = p;
+            return f;
+        }
+    }
+    return nullptr;
+}
+
 int load_fonts()
 {
+    static ALFONT_FONT *fallback;
+    static bool looked;
     if (!DKFONT)
         DKFONT = font_at(FONT_SIZE_LARGE);
     if (!DKFONTSM)
         DKFONTSM = font_at(FONT_SIZE_SMALL);
+    if (!looked)
+    {
+        looked = true;
+        fallback = load_fallback_font(nullptr);
+        if (!fallback)
+            sys_note("no font for the letters the handwriting lacks (accents, Greek, Cyrillic): they show as \"?\". "
+                     "Install DejaVu Sans (Debian: fonts-dejavu-core) or put a copy at fonts/fallback.ttf");
+    }
+    alfont_set_fallback(DKFONT, fallback);
+    alfont_set_fallback(DKFONTSM, fallback);
     return DKFONT && DKFONTSM ? 0 : -1;
 }
 

@@ -19,8 +19,16 @@ extern ALFONT_FONT *DKFONTSM; // the same face at 20 pixels
 void create_pages();
 
 // loads both fonts (once); 0 on success, -1 when the font file is missing
-// or unreadable
+// or unreadable.  Both draw the letters the handwriting lacks (accents,
+// Greek, Cyrillic, the euro) from the fallback font; without one those
+// show as "?" and the program says so once on the terminal.
 int load_fonts();
+
+// The fallback font, from the first file of a fixed list that loads:
+// fonts/fallback.ttf in the data folder, then DejaVu Sans where the
+// distributions install it (Debian's package fonts-dejavu-core).  Null when
+// none does; *path is the file taken, when given.
+ALFONT_FONT *load_fallback_font(const char **path);
 
 // show_page, the window and the full screen: drawing/pageview.h
 #include "drawing/pageview.h"

@@ -32,6 +32,7 @@
 #include "maps/cavedata.h"
 #include "platform/alfont.h"
 #include "platform/sys.h"
+#include "platform/sysmessage.h"
 #include "platform/sysclock.h"
 #include "platform/sysfolders.h"
 #include "tevent.h"
@@ -58,9 +59,16 @@ struct EditorArgs
     std::string shown = "map.zkm"; // as the user named it
 };
 
+static const char *const EDITOR_USAGE =
+    "Usage: davovaz-editor [--window] [PATH]\n"
+    "The Davovaz level editor: edits the map file PATH (map.zkm in the data folder by default).\n"
+    "  --window      open in a window rather than the full screen\n"
+    "  --version     print the version and exit\n"
+    "  --help, -h    print this and exit\n";
+
 static void usage_exit(const char *why)
 {
-    fprintf(stderr, "%s\nUsage: editor [--window] [PATH]\n", why);
+    fprintf(stderr, "davovaz-editor: %s\n%s", why, EDITOR_USAGE);
     exit(2);
 }
 
@@ -76,7 +84,10 @@ static EditorArgs read_args(int argc, char **argv)
         if (arg == "--window")
             a.window = true;
         else if (arg == "--help" || arg == "-h")
-            usage_exit("The Davovaz level editor.");
+        {
+            printf("%s", EDITOR_USAGE);
+            exit(0);
+        }
         else if (arg == "--version")
         {
             printf("davovaz-editor %s\n", DK_VERSION);
@@ -104,7 +115,7 @@ static void find_data()
     char why[4096];
     if (sys_find_data("fonts/test.ttf", why, sizeof why) != 0)
     {
-        fprintf(stderr, "%s\n", why);
+        fprintf(stderr, "davovaz-editor: %s\n", why);
         exit(-1);
     }
 }
@@ -119,10 +130,11 @@ static void init(bool window)
     if (install_allegro(SYSTEM_AUTODETECT, &errno, atexit) != 0)
     {
         // no X display to talk to: no message box either
-        fprintf(stderr, "Cannot start the graphics library%s%s\n",
+        fprintf(stderr, "davovaz-editor: cannot start the graphics library%s%s\n",
                 allegro_error[0] ? ": " : getenv("DISPLAY") ? "" : ": DISPLAY is not set", allegro_error);
         exit(-1);
     }
+    sys_message_install("davovaz-editor");
     set_color_depth(8);
     bool shown = !window && screen_switch(true, WINDOW_SCALE);
     if (!shown && !screen_switch(false, WINDOW_SCALE))

@@ -33,28 +33,28 @@ bool fly_start()
         return true;
     if (EDITOR_GAME.empty())
     {
-        editor_say("Cannot fly the map: no game program (davovaz or game) beside the editor");
+        editor_say_failure("Cannot fly the map: no game program (davovaz or game) beside the editor");
         return false;
     }
     std::string why;
     scratch_folder = sys_new_scratch_folder("davovaz-flight-", &why);
     if (scratch_folder.empty())
     {
-        editor_say("Cannot fly the map: " + why);
+        editor_say_failure("Cannot fly the map: " + why);
         return false;
     }
     scratch_map = scratch_folder + "/map.zkm";
     if (save_map_file(scratch_map, &why) != 0)
     {
         remove_scratch();
-        editor_say("Cannot fly the map: " + why);
+        editor_say_failure("Cannot fly the map: " + why);
         return false;
     }
     game_pid = sys_spawn(EDITOR_GAME, {EDITOR_GAME, "--fly", scratch_map}, &why);
     if (game_pid < 0)
     {
         remove_scratch();
-        editor_say("Cannot start the game " + EDITOR_GAME + ": " + why);
+        editor_say_failure("Cannot start the game " + EDITOR_GAME + ": " + why);
         return false;
     }
     return true;
@@ -78,6 +78,6 @@ bool fly_poll()
     if (ended < 0 || status == 0)
         editor_say("Back from the flight");
     else
-        editor_say("The game ended with status " + std::to_string(status) + " (its messages are on the terminal)");
+        editor_say_failure("The game ended with status " + std::to_string(status) + " (its messages are on the terminal)");
     return true;
 }

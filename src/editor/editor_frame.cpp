@@ -52,11 +52,18 @@ STATUS LINE
 ==============================================================================
 */
 
-// a line in the large font, or the small one when it is too wide for that
+// a line in the large font, or in the small one when it is too wide for
+// that, broken into as many lines as it needs: they grow upwards from y, so
+// the last stands where a single line would
 static void draw_line(BITMAP *page, const std::string &s, int y)
 {
-    ALFONT_FONT *f = alfont_text_length(testfont, s.c_str()) < SCREEN_W_PX - 20 ? testfont : DKFONTSM;
-    drelk_text(page, f, s.c_str(), 10, y);
+    if (alfont_text_length(testfont, s.c_str()) < SCREEN_W_PX - 20)
+    {
+        drelk_text(page, testfont, s.c_str(), 10, y);
+        return;
+    }
+    int lines = (int)drelk_wrap(DKFONTSM, s, SCREEN_W_PX - 20).size();
+    drelk_text_wrapped(page, DKFONTSM, s, 10, y - (lines - 1) * alfont_text_height(DKFONTSM), SCREEN_W_PX - 20);
 }
 
 // Under the map, from the bottom up (above the overview strip when it is
@@ -231,7 +238,7 @@ static void say_not_saved(const std::string &why, const std::string &shown)
     std::string reason = why.find("the folder ") != std::string::npos ? why
                          : colon == std::string::npos               ? why
                                                                     : why.substr(colon + 2);
-    editor_say(reason_line("Cannot save", reason, shown));
+    editor_say_failure(reason_line("Cannot save", reason, shown));
 }
 
 int editor_save()
@@ -673,10 +680,14 @@ static void flying_pass(BITMAP *page)
     sys_close_requested = 0; // the editor ends after the game, not under it
     static const char *const lines[] = {"Flying the map in the game",
                                         "The editor comes back when the game ends (Escape there)"};
-    rectfill(page, ASK_X0, ASK_Y0, ASK_X1, ASK_Y0 + 130, makecol(255, 255, 255));
-    rect(page, ASK_X0, ASK_Y0, ASK_X1, ASK_Y0 + 130, makecol(0, 0, 0));
+    // the note on as many lines as it needs, the box around them all
+    int width = ASK_X1 - ASK_X0 - 20;
+    int rows = (int)drelk_wrap(DKFONTSM, lines[1], width).size() * alfont_text_height(DKFONTSM);
+    int y1 = ASK_Y0 + 80 + rows + 10 > ASK_Y0 + 130 ? ASK_Y0 + 80 + rows + 10 : ASK_Y0 + 130;
+    rectfill(page, ASK_X0, ASK_Y0, ASK_X1, y1, makecol(255, 255, 255));
+    rect(page, ASK_X0, ASK_Y0, ASK_X1, y1, makecol(0, 0, 0));
     centred_line(page, lines[0], ASK_Y0 + 12);
-    center_drelk_text(page, DKFONTSM, lines[1], SCREEN_W_PX / 2, ASK_Y0 + 80);
+    drelk_text_wrapped(page, DKFONTSM, lines[1], SCREEN_W_PX / 2, ASK_Y0 + 80, width, true);
 }
 
 bool editor_frame(BITMAP *page)
@@ -754,7 +765,7 @@ bool editor_frame(BITMAP *page)
     {
         edit_touched = false;
         if (!undo_commit() && undo_short_of_memory())
-            editor_say("Out of memory: this edit cannot be undone on its own");
+            editor_say_failure("Out of memory: this edit cannot be undone on its own");
     }
     return true;
 }

@@ -250,13 +250,20 @@ void mission_draw(BITMAP *bmp)
 {
     if (!naming)
         return;
-    rectfill(bmp, BOX_X0, BOX_Y0, BOX_X1, BOX_Y1, makecol(255, 255, 255));
-    drelk_rectangles(bmp, BOX_X0, BOX_Y0, BOX_X1, BOX_Y1, 3);
+    std::string folder = sys_home_short(sys_data_folder() + "/Maps/");
+    std::string hint = said.empty() ? "Enter makes it in " + folder + ", Escape goes back" : said;
+    // the hint or the refusal on as many lines as it needs, inside the box,
+    // which grows to hold them
+    int width = BOX_X1 - BOX_X0 - 40;
+    int step = alfont_text_height(DKFONTSM);
+    int rows = (int)drelk_wrap(DKFONTSM, hint, width).size() * step;
+    int y1 = BOX_Y0 + 150 + rows + step + 15 > BOX_Y1 ? BOX_Y0 + 150 + rows + step + 15 : BOX_Y1;
+    rectfill(bmp, BOX_X0, BOX_Y0, BOX_X1, y1, makecol(255, 255, 255));
+    drelk_rectangles(bmp, BOX_X0, BOX_Y0, BOX_X1, y1, 3);
     center_drelk_text(bmp, testfont, "Save as a new mission", SCREEN_W_PX / 2, BOX_Y0 + 12);
     std::string line = "Name: " + std::string(typed) + "_";
     drelk_text(bmp, testfont, line.c_str(), BOX_X0 + 30, BOX_Y0 + 75);
-    std::string folder = sys_home_short(sys_data_folder() + "/Maps/");
-    std::string hint = said.empty() ? "Enter makes it in " + folder + ", Escape goes back" : said;
-    center_drelk_text(bmp, DKFONTSM, hint.c_str(), SCREEN_W_PX / 2, BOX_Y0 + 150);
-    center_drelk_text(bmp, DKFONTSM, "The game lists it under Single Mission", SCREEN_W_PX / 2, BOX_Y0 + 185);
+    drelk_text_wrapped(bmp, DKFONTSM, hint, SCREEN_W_PX / 2, BOX_Y0 + 150, width, true);
+    center_drelk_text(bmp, DKFONTSM, "The game lists it under Single Mission", SCREEN_W_PX / 2,
+                      BOX_Y0 + 150 + (rows > 35 ? rows : 35));
 }

@@ -48,15 +48,46 @@ STATUS LINE
 static std::string status_text;
 static int status_since;
 
+static bool status_stays;          // a failure, shown until the next key
+static char status_held[KEY_MAX]; // keys down when it was said, or since
+static int status_buttons;        // mouse buttons likewise
+
 void editor_say(const std::string &text)
 {
     status_text = text;
     status_since = sys_clock_ms();
+    status_stays = false;
+}
+
+void editor_say_failure(const std::string &text)
+{
+    editor_say(text);
+    status_stays = true;
+    // the key that made it (F5 still down, Enter of a typed name) is not
+    // the next one
+    for (int k = 0; k < KEY_MAX; k++)
+        status_held[k] = key[k] ? 1 : 0;
+    status_buttons = mouse_b;
 }
 
 const std::string &editor_status()
 {
     static const std::string none;
+    if (status_stays)
+    {
+        for (int k = 0; k < KEY_MAX; k++)
+        {
+            if (key[k] && !status_held[k])
+                status_stays = false;
+            status_held[k] = key[k] ? 1 : 0;
+        }
+        if (mouse_b & ~status_buttons)
+            status_stays = false;
+        status_buttons = mouse_b;
+        if (status_stays)
+            return status_text;
+        status_since = sys_clock_ms() - STATUS_MS; // gone with the key
+    }
     return sys_clock_ms() - status_since < STATUS_MS ? status_text : none;
 }
 
@@ -261,7 +292,7 @@ static void nmes_input(const EditKeys &k, int buttons)
     if (const char *why = palette_refusal(SELECTED_GNME_TYPE, false))
     {
         const char *name = GROUND_NMES_DATABASE[SELECTED_GNME_TYPE].name;
-        editor_say(std::string("Cannot place ") + (name[0] ? name : "this type") + ": " + why);
+        editor_say_failure(std::string("Cannot place ") + (name[0] ? name : "this type") + ": " + why);
         return;
     }
     int slot = free_enemy_slot();

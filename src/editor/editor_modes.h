@@ -97,8 +97,10 @@ bool utf8_append(char *text, size_t limit, int codepoint);
 void utf8_drop_last(char *text);
 
 // the status line: a line under the map, shown for two seconds; the modes
-// and the frame say what happened there
+// and the frame say what happened there.  A failure (editor_say_failure)
+// stays until the next key or click after it, however long that takes.
 void editor_say(const std::string &text);
+void editor_say_failure(const std::string &text);
 const std::string &editor_status();
 #define STATUS_MS 2000
 

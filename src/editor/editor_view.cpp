@@ -485,7 +485,11 @@ void view_draw_help(BITMAP *page)
 {
     if (!VIEW.help)
         return;
-    std::vector<std::string> lines = view_help_lines(SELECTED_MODE);
+    // a line too wide for the box goes on over as many as it needs
+    std::vector<std::string> lines;
+    for (const std::string &l : view_help_lines(SELECTED_MODE))
+        for (const std::string &w : drelk_wrap(DKFONTSM, l, HELP_X1 - HELP_X0 - 40))
+            lines.push_back(w);
     int y1 = HELP_Y0 + 60 + (int)lines.size() * HELP_LINE + 10;
     rectfill(page, HELP_X0, HELP_Y0, HELP_X1, y1, makecol(255, 255, 255));
     drelk_rectangles(page, HELP_X0, HELP_Y0, HELP_X1, y1, 2);

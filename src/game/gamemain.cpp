@@ -28,6 +28,7 @@
 #include "platform/alfont.h"
 #include "platform/dkfile.h"
 #include "platform/sys.h"
+#include "platform/sysmessage.h"
 #include "platform/sysclock.h"
 #include "platform/sysfolders.h"
 #include "radio/radio.h"
@@ -143,11 +144,11 @@ static void screen_refused(int screen_mode)
 static void no_system(const std::string &fault)
 {
     if (!fault.empty())
-        fprintf(stderr, "%s\n", fault.c_str());
+        fprintf(stderr, "davovaz: %s\n", fault.c_str());
     const char *why = allegro_error[0]  ? allegro_error
                       : getenv("DISPLAY") ? "Cannot start the graphics library"
                                           : "Cannot start the graphics library: DISPLAY is not set";
-    fprintf(stderr, "%s\n%s\n", why, RESOLUTION_MESSAGE);
+    fprintf(stderr, "davovaz: %s\n%s\n", why, RESOLUTION_MESSAGE);
     exit(-1);
 }
 
@@ -164,6 +165,7 @@ void init()
 
     if (install_allegro(SYSTEM_AUTODETECT, &errno, atexit) != 0)
         no_system(fault);
+    sys_message_install("davovaz");
     // the settings' fault, now that there can be a box, before the screen
     // the shipped settings ask for
     if (!fault.empty())
@@ -223,7 +225,7 @@ static void find_data()
     char why[4096];
     if (sys_find_data("fonts/test.ttf", why, sizeof why) != 0)
     {
-        fprintf(stderr, "%s\n", why);
+        fprintf(stderr, "davovaz: %s\n", why);
         exit(-1);
     }
 }
@@ -297,13 +299,13 @@ static int record_mission(const std::string &file, const std::string &given,
     std::string name = mission_name(given, started, &why);
     if (name.empty())
     {
-        fprintf(stderr, "game: %s %s\n", given.c_str(), why.c_str());
+        fprintf(stderr, "davovaz: %s %s\n", given.c_str(), why.c_str());
         return 2;
     }
     // refused now rather than after the whole mission has been flown
     if (sys_installed_data_holds(file))
     {
-        fprintf(stderr, "game: cannot write the replay %s: it is inside the installed data folder %s, which is "
+        fprintf(stderr, "davovaz: cannot write the replay %s: it is inside the installed data folder %s, which is "
                         "never written to\n",
                 file.c_str(), DATA_FOLDER);
         return 2;
@@ -313,7 +315,7 @@ static int record_mission(const std::string &file, const std::string &given,
     std::string folder = content_folder(name);
     if (file_crc32(folder + "map.zkm", &r.map_crc, &why) != 0)
     {
-        fprintf(stderr, "game: the map of %s %s\n", folder.c_str(), why.c_str());
+        fprintf(stderr, "davovaz: the map of %s %s\n", folder.c_str(), why.c_str());
         return 1;
     }
     start_program();
@@ -323,7 +325,7 @@ static int record_mission(const std::string &file, const std::string &given,
     copy_text(MISSION_PATH, sizeof MISSION_PATH, folder);
     if (!Load_mission(BACKBUFFER2, BACKBUFFER, MISSION_PATH))
     {
-        fprintf(stderr, "game: the briefing was left with Escape: nothing recorded\n");
+        fprintf(stderr, "davovaz: the briefing was left with Escape: nothing recorded\n");
         deinit();
         return 1;
     }
@@ -335,7 +337,7 @@ static int record_mission(const std::string &file, const std::string &given,
     int status = 0;
     if (replay_save(file, r, &why) != 0)
     {
-        fprintf(stderr, "game: cannot write the replay %s: %s\n", file.c_str(), why.c_str());
+        fprintf(stderr, "davovaz: cannot write the replay %s: %s\n", file.c_str(), why.c_str());
         status = 1;
     }
     else
@@ -354,13 +356,13 @@ static int replay_mission(const std::string &file)
     std::string why;
     if (replay_load(file, r, &why) != 0)
     {
-        fprintf(stderr, "game: the replay %s is refused: %s\n", file.c_str(), why.c_str());
+        fprintf(stderr, "davovaz: the replay %s is refused: %s\n", file.c_str(), why.c_str());
         return 1;
     }
     start_program();
     if (replay_begin(r, &why) != 0)
     {
-        fprintf(stderr, "game: the replay %s is refused: %s\n", file.c_str(), why.c_str());
+        fprintf(stderr, "davovaz: the replay %s is refused: %s\n", file.c_str(), why.c_str());
         allegro_message("The replay is refused: %s\n", why.c_str());
         return 1;
     }
@@ -395,14 +397,14 @@ static int fly_map(const std::string &path)
     std::string why;
     if (read_map_file(path, image, &why) != 0)
     {
-        fprintf(stderr, "game: the map %s is refused: %s\n", path.c_str(), why.c_str());
+        fprintf(stderr, "davovaz: the map %s is refused: %s\n", path.c_str(), why.c_str());
         return 2;
     }
     start_program();
     kill_all_GNMEs();
     if (load_map_image(image.data(), image.size(), &why) != 0)
     {
-        fprintf(stderr, "game: the map %s is refused: %s\n", path.c_str(), why.c_str());
+        fprintf(stderr, "davovaz: the map %s is refused: %s\n", path.c_str(), why.c_str());
         deinit();
         return 2;
     }
@@ -414,6 +416,15 @@ static int fly_map(const std::string &path)
     deinit();
     return 0;
 }
+
+static const char *const GAME_USAGE =
+    "Usage: davovaz [--record FILE MISSION_FOLDER | --replay FILE | --fly MAP | --version | --help]\n"
+    "Davovaz, a cave flight drawn in pencil.  Without options the game starts at its title.\n"
+    "  --record FILE MISSION_FOLDER  play the mission and record it as the replay FILE\n"
+    "  --replay FILE                 play the replay FILE again\n"
+    "  --fly MAP                     fly the map file MAP at once, without the menu\n"
+    "  --version                     print the version and exit\n"
+    "  --help, -h                    print this and exit\n";
 
 int game_main(int argc, char **argv)
 {
@@ -428,9 +439,14 @@ int game_main(int argc, char **argv)
         printf("davovaz %s\n", DK_VERSION);
         return 0;
     }
+    if (argc == 2 && (!strcmp(argv[1], "--help") || !strcmp(argv[1], "-h")))
+    {
+        printf("%s", GAME_USAGE);
+        return 0;
+    }
     if (argc > 1 && !recording && !replaying && !flying)
     {
-        fprintf(stderr, "usage: game [--record FILE MISSION_FOLDER | --replay FILE | --fly MAP]\n");
+        fprintf(stderr, "davovaz: %s is not understood\n%s", argv[1], GAME_USAGE);
         return 2;
     }
     find_data();

@@ -64,6 +64,7 @@ struct ALFONT_FONT
     int face_size;   // size the face is set to, 0 for none yet
     af_size *cur;    // glyph set of `size`, null for size 0
     af_size *sizes;  // every glyph set made so far
+    ALFONT_FONT *fallback; // the face that draws what this one lacks, or null
     ALFONT_FONT *prev, *next; // live fonts, released by alfont_exit
 };
 
@@ -164,7 +165,7 @@ void af_make_runs(af_size *set, FT_GlyphSlot slot, af_glyph *g)
     }
 }
 
-void af_render(ALFONT_FONT *f, af_size *set, FT_UInt index, af_glyph *g)
+void af_render_face(FT_Face face, af_size *set, FT_UInt index, af_glyph *g)
 {
     g->ready = true;
     g->index = index;
@@ -172,15 +173,41 @@ void af_render(ALFONT_FONT *f, af_size *set, FT_UInt index, af_glyph *g)
     g->first = 0;
     g->count = 0;
     g->x0 = g->y0 = g->x1 = g->y1 = 0;
-    if (FT_Load_Glyph(f->face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO))
+    if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO))
         return;
-    FT_GlyphSlot slot = f->face->glyph;
+    FT_GlyphSlot slot = face->glyph;
     g->advance = (int)slot->advance.x;
     if (g->advance < 0 || g->advance > AF_MAX_GLYPH_DIM * 64)
         g->advance = 0;
     af_make_runs(set, slot, g);
     if (g->count == 0)
         g->x0 = g->y0 = g->x1 = g->y1 = 0;
+}
+
+void af_render(ALFONT_FONT *f, af_size *set, FT_UInt index, af_glyph *g)
+{
+    af_render_face(f->face, set, index, g);
+}
+
+// Code point c from the fallback face at f's size, on f's baseline: true
+// when the fallback has it.  Its glyph index means nothing in f's face, so
+// the glyph takes no kerning (index 0).
+bool af_render_fallback(ALFONT_FONT *f, af_size *set, uint32_t c, af_glyph *g)
+{
+    ALFONT_FONT *b = f->fallback;
+    if (!b || !b->face)
+        return false;
+    FT_UInt index = FT_Get_Char_Index(b->face, c);
+    if (!index)
+        return false;
+    if (b->face_size != f->size) {
+        if (FT_Set_Pixel_Sizes(b->face, 0, (FT_UInt)f->size))
+            return false;
+        b->face_size = f->size;
+    }
+    af_render_face(b->face, set, index, g);
+    g->index = 0;
+    return true;
 }
 
 // the plain mark a typographic one stands for, drawn where the face lacks
@@ -210,7 +237,8 @@ const af_glyph *af_glyph_of(ALFONT_FONT *f, uint32_t c)
                 g->ready = true;
             } else {
                 FT_UInt index = FT_Get_Char_Index(f->face, c);
-                af_render(f, set, index ? index : f->missing, g);
+                if (index || !af_render_fallback(f, set, c, g))
+                    af_render(f, set, index ? index : f->missing, g);
             }
         }
         return g;
@@ -219,6 +247,13 @@ const af_glyph *af_glyph_of(ALFONT_FONT *f, uint32_t c)
     if (it != set->high.end())
         return &it->second;
     FT_UInt index = FT_Get_Char_Index(f->face, c);
+    if (index == 0 && !af_plain_mark(c) && f->fallback) {
+        g = &set->high[c];
+        g->ready = true;
+        if (af_render_fallback(f, set, c, g))
+            return g;
+        set->high.erase(c);
+    }
     if (index == 0 && af_plain_mark(c))
         return af_glyph_of(f, af_plain_mark(c));
     if (index == 0) {
@@ -449,6 +484,7 @@ ALFONT_FONT *alfont_load_font(const char *filepathname)
     f->face_size = 0;
     f->cur = nullptr;
     f->sizes = nullptr;
+    f->fallback = nullptr;
     f->prev = nullptr;
     f->next = af_fonts;
     if (af_fonts)
@@ -465,6 +501,9 @@ void alfont_destroy_font(ALFONT_FONT *f)
 {
     if (!f)
         return;
+    for (ALFONT_FONT *o = af_fonts; o; o = o->next)
+        if (o->fallback == f)
+            alfont_set_fallback(o, nullptr);
     af_unlink(f);
     af_release(f);
     delete f;
@@ -487,6 +526,20 @@ int alfont_set_font_size(ALFONT_FONT *f, int h)
     f->size = h;
     f->cur = af_size_set(f, h);
     return 0;
+}
+
+void alfont_set_fallback(ALFONT_FONT *f, ALFONT_FONT *fallback)
+{
+    if (!f || f == fallback || f->fallback == fallback)
+        return;
+    f->fallback = fallback;
+    // glyphs drawn with the replacement before stay no longer
+    for (af_size *s = f->sizes; s; s = s->next) {
+        std::memset(s->low, 0, sizeof s->low);
+        std::memset(&s->notdef, 0, sizeof s->notdef);
+        s->high.clear();
+        s->spans.clear();
+    }
 }
 
 int alfont_text_height(ALFONT_FONT *f)

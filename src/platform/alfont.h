@@ -5,7 +5,8 @@
 // for U+FFFD and decoding resumes at the next byte, never past the NUL, so a
 // Latin-1 accented letter reads as one U+FFFD.  Code points the face lacks,
 // U+FFFD included, draw the face's U+FFFD, or its "?" when it has none, so
-// bad text stays visible.  Control characters (below 0x20, and 0x7F) take no
+// bad text stays visible.  A font given a fallback (alfont_set_fallback)
+// draws the letters it lacks from that one first.  Control characters (below 0x20, and 0x7F) take no
 // room and draw nothing: a stray "\r" from a text file leaves no mark.
 //
 // Glyphs are rendered once per font and pixel size and kept in a cache;
@@ -32,6 +33,12 @@ void alfont_exit(void);
 
 ALFONT_FONT *alfont_load_font(const char *filepathname); // null on failure
 void alfont_destroy_font(ALFONT_FONT *f);
+
+// Letters f lacks are drawn from fallback, when it has them, at f's size on
+// f's baseline: a face of wide coverage behind a face of few letters.  The
+// fallback then serves only as that (its face takes the sizes of the fonts
+// it stands behind); destroying it takes it from them.  Null takes it away.
+void alfont_set_fallback(ALFONT_FONT *f, ALFONT_FONT *fallback);
 
 // pixel size 0 .. 1024 (a font starts at 8); 0 on success, -1 leaves it unchanged
 int alfont_set_font_size(ALFONT_FONT *f, int h);

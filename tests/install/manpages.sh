@@ -2,7 +2,10 @@
 # The manual pages the configure step made render without a warning, with
 # groff's warnings all on and with man itself, have the sections a user
 # looks for, and name every environment variable the game reads; the
-# compressed copies that are installed hold the same text.
+# compressed copies that are installed hold the same text.  The game's page
+# tells what README tells a player: the pause, every line of the settings
+# page (as README's table lists them), rebinding, the gamepad, every value
+# of config.ini, and --help.
 #
 #   tests/install/manpages.sh BUILD_DIR
 set -u
@@ -35,5 +38,20 @@ done
 
 for var in DAVOVAZ_DATA DAVOVAZ_DEBUG_RADIO DAVOVAZ_DEBUG_WRECKS SSL_CERT_FILE XDG_CONFIG_HOME XDG_DATA_HOME; do
     grep -q "^\.B $var\$" "$MAN/davovaz.6" || fail "davovaz.6 does not describe $var"
+done
+# the game's page as a reader sees it, on one line
+TEXT=$(MANWIDTH=200 man --nh --nj -l "$MAN/davovaz.6" 2>/dev/null | col -b | tr -s ' \n' '  ')
+says() { grep -qiF -- "$1" <<<"$TEXT" || fail "davovaz.6 does not say '$1'"; }
+README="$(dirname "$0")/../../README.md"
+# the lines of the settings page, from README's table
+lines=$(awk '/^\| Line \| Values \|/ { on = 1; next } on && /^\|---/ { next } on && /^\|/ { sub(/^\| */, ""); sub(/ *\|.*/, ""); print; next } on { exit }' "$README")
+[ "$(wc -l <<<"$lines")" -ge 8 ] || fail "README's settings table was not found: $lines"
+while IFS= read -r line; do
+    says "$line"
+done <<<"$lines"
+for phrase in "P pause, and go on" "settings page" "binds them to others" "Gamepad" "Start pause" \
+    "the window scale" "the effects volume" "the radio volume" "the twelve play keys as Allegro key codes" \
+    "--help"; do
+    says "$phrase"
 done
 echo "manual pages ok"

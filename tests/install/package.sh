@@ -33,7 +33,7 @@ field() { dpkg-deb -f "$DEB" "$1"; }
 depends=$(field Depends)
 # Debian's font, and libraries of the game, the editor and the map checker
 # as dpkg-shlibdeps finds them in the programs
-for dep in fonts-humor-sans liballegro4.4 libavformat libavcodec libswresample libfreetype6 zlib1g libpng16-16 libc6; do
+for dep in fonts-humor-sans fonts-dejavu-core liballegro4.4 libavformat libavcodec libswresample libfreetype6 zlib1g libpng16-16 libc6; do
     case ", $depends" in *", $dep"*) ;; *) fail "Depends lacks $dep: $depends" ;; esac
 done
 
