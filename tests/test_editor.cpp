@@ -356,8 +356,16 @@ TEST_F(Editor, UnknownTypesKeepTheirNamesThroughLoadAndSave)
     draw_gnmes(BACKBUFFER);
     EXPECT_GT(dk_count_not(BACKBUFFER, dk_white(), 470, 570, 530, 600), 20);
 
+    // the checks before saving name each of them; Enter saves anyway
     fs::remove("map.zkm");
     EXPECT_TRUE(frame_with_key(KEY_S));
+    EXPECT_EQ(EDITOR_ASKING, ASK_PROBLEMS);
+    const char *gone = " is of a type that does not exist: no wiredata/gnmes/";
+    EXPECT_EQ(editor_problems(),
+              (std::vector<std::string>{"enemy 5 (artiller), an objective," + std::string(gone) + "artiller/data.nme in the data folder",
+                                        "enemy 9 (ghost)" + std::string(gone) + "ghost/data.nme in the data folder",
+                                        "enemy 11 (artiller)" + std::string(gone) + "artiller/data.nme in the data folder"}));
+    EXPECT_TRUE(frame_with_key(KEY_ENTER));
     std::vector<std::pair<int, std::string>> want;
     for (const auto &p : placed)
         want.emplace_back(p.first, p.second);

@@ -396,6 +396,25 @@ TEST_F(Prog, TheCampaignListResumesAndStartsOver)
     EXPECT_STREQ(MISSION_PATH, "");
 }
 
+// A mission folder past campaign.info's count is no mission of the
+// campaign: the list's note counts as campaign.info says, and a win there
+// counts for nothing.
+TEST_F(Prog, AMissionFolderPastTheCampaignsCountIsNotCounted)
+{
+    dk_write_file("Campaigns/Sk/campaign.info", "2\n");
+    for (int k = 0; k < 3; k++)
+        mission("Campaigns/Sk/" + std::to_string(k) + "/", k);
+    EXPECT_EQ(campaign_missions("Campaigns/Sk/"), 2);
+    perform_search_for_campaigns();
+    progress_note_campaigns();
+    ASSERT_EQ(CAMPAIGNSNB, 1);
+    EXPECT_STREQ(CAMPAIGN_NOTES[0].text, "Sk 0/2");
+    for (int k : {2, 0, 1})
+        progress_note_win(PROGRESS, "Campaigns/Sk/" + std::to_string(k), crc_of("Campaigns/Sk/" + std::to_string(k) + "/"), 40);
+    progress_note_campaigns();
+    EXPECT_STREQ(CAMPAIGN_NOTES[0].text, "Sk 2/2");
+}
+
 // A campaign whose briefing was left with Escape goes back to that
 // mission, named as the lists name it: its run is kept too.
 TEST_F(Prog, ACampaignLeftAtABriefingKeepsItsMissionsName)

@@ -8,10 +8,14 @@
 // in open cave; every enemy inside the map, standing on the ground line
 // with room above it, its route inside the map; every text event clear of
 // the rock as the game draws it; the objectives counted; the narrowest room
-// between ceiling and ground compared with the aircraft's size.  Each problem is one line; the exit status is 0 when
-// there is none, 1 when there is any, 2 when the map cannot be read or the
-// command line is wrong.  The data folder (enemy types, the aircraft, the
-// font) is found as the game finds it.
+// between ceiling and ground compared with the aircraft's size; enemies of
+// types the data folder does not hold and labels still reading the text a
+// new label starts with.  Each problem is one line; the exit status is 0
+// when there is none, 1 when there is any, 2 when the map cannot be read
+// or the command line is wrong.  The data folder (enemy types, the
+// aircraft, the font) is found as the game finds it.  What the game's own
+// loaders would say in a message box goes to the error output, a line of
+// its own, never into the report.
 //
 // --png draws the whole map into one picture WIDTH pixels wide (see
 // mappicture.h) and then checks it as above.
@@ -35,6 +39,35 @@
 #include "wiredata/wiredata.h"
 
 static int problems;
+
+// the game's message boxes, which a program without a screen would print
+// on the report's output with no line end: on the error output, one line
+// each, said to come from the game's loaders
+static void message_line(const char *text)
+{
+    size_t n = strlen(text);
+    while (n > 0 && (text[n - 1] == '\n' || text[n - 1] == '\r'))
+        n--;
+    fprintf(stderr, "mapcheck: the game's loader says: %.*s\n", (int)n, text);
+}
+
+// An enemy of the map placed as the game places it, but keeping the type
+// name the map gives (the checks look its folder up by it).  A type the
+// data folder does not hold is kept by its name alone: the checks report
+// it.
+static void spawn_by_name(const char *name, double position, int slot)
+{
+    std::string why;
+    if (enemy_type_there(name, &why))
+        create_genemy_game(name, position, 1, slot);
+    else
+        GROUND_NMES[slot] = ground_nme{};
+    ground_nme &n = GROUND_NMES[slot];
+    copy_text(n.name, sizeof n.name, name);
+    n.alive = true;
+    n.dead = false;
+    n.position = position;
+}
 
 static void print_problems(const std::vector<MapProblem> &list, int from_kind, int to_kind)
 {
@@ -107,9 +140,14 @@ int main(int argc, char **argv)
         fprintf(stderr, "mapcheck: %s\n", why.c_str());
         return 2;
     }
+    static SYSTEM_DRIVER own_messages;
+    own_messages = *system_driver;
+    own_messages.message = message_line;
+    system_driver = &own_messages;
     set_color_depth(8);
     kill_all_GNMEs();
-    if (load_map_file(map_path, &why) != 0)
+    std::vector<unsigned char> image;
+    if (read_map_file(map_path, image, &why) != 0 || load_map_image(image.data(), image.size(), &why, spawn_by_name) != 0)
     {
         fprintf(stderr, "mapcheck: %s: %s\n", map, why.c_str());
         return 2;

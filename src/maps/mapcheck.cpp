@@ -14,6 +14,7 @@
 #include "maps/cavedata.h"
 #include "nmes.h"
 #include "platform/alfont.h"
+#include "platform/dkfile.h"
 #include "tevent.h"
 #include "wiredata/wiredata.h"
 
@@ -154,6 +155,23 @@ bool label_clear(ALFONT_FONT *label_font, const char *text, double x, double y, 
     return true;
 }
 
+bool enemy_type_there(const char *name, std::string *why)
+{
+    if (!name[0])
+    {
+        *why = "it has no type name";
+        return false;
+    }
+    std::string folder = std::string("wiredata/gnmes/") + name + "/";
+    for (const char *file : {"data.nme", "mesh.2d"})
+        if (!dk_is_file(folder + file))
+        {
+            *why = "no " + folder + file + " in the data folder";
+            return false;
+        }
+    return true;
+}
+
 double aircraft_size()
 {
     Ship ship;
@@ -198,6 +216,21 @@ static void outline_extent(const Shape &s, double *left, double *right, double *
 static void check_enemy(std::vector<MapProblem> &out, int slot, const ground_nme &n)
 {
     const int cols = map_columns();
+    std::string why;
+    if (!enemy_type_there(n.name, &why))
+    {
+        // the game would find neither its values nor its outline
+        std::string named = n.name[0] ? std::string(" (") + n.name + ")" : "";
+        problem(out, PROBLEM_ENEMY, slot, "enemy %d%s%s is of a type that does not exist: %s", slot, named.c_str(),
+                n.istarget ? ", an objective," : "", why.c_str());
+        return;
+    }
+    if (n.graph.vertnb <= 0)
+    {
+        problem(out, PROBLEM_ENEMY, slot, "enemy %d (%s): the outline of its type (mesh.2d) could not be read", slot,
+                n.name);
+        return;
+    }
     if (!(n.position >= 0 && n.position < cols))
     {
         problem(out, PROBLEM_ENEMY, slot, "enemy %d (%s) at x %g is outside the map (0..%d)", slot, n.name,
@@ -269,6 +302,9 @@ std::vector<MapProblem> map_check(ALFONT_FONT *label_font, double aircraft, MapS
         if (!t.active)
             continue;
         sum.labels++;
+        if (!strcmp(t.string, TEVENT_PLACEHOLDER))
+            problem(out, PROBLEM_TEXT, i, "text %d still reads \"%s\", the text a new label starts with", i,
+                    t.string);
         if (!(t.position >= 0 && t.position < map_columns()))
             problem(out, PROBLEM_TEXT, i, "text %d \"%s\" at x %g is outside the map", i, t.string, t.position);
         else if (label_font && !label_clear(label_font, t.string, t.position, t.py, &why))

@@ -43,16 +43,24 @@ bool label_clear(ALFONT_FONT *font, const char *text, double x, double y, std::s
 // first column that has it
 int narrowest_gap(int *at);
 
+// An enemy type is a folder of the data folder (the working folder),
+// "wiredata/gnmes/NAME/", holding data.nme and mesh.2d: true when both are
+// there; otherwise false with what is missing in why
+bool enemy_type_there(const char *name, std::string *why);
+
 // the width the aircraft ("capsule" of the data folder) needs to turn:
 // twice its outline's radius; 0 when its outline cannot be read
 double aircraft_size();
 
 /*
-The checks, in the order they run: start and goal in open cave; every
-enemy inside the map, standing on the ground line with room above it, its
-route inside the map; every text event inside the map and, with a label
-font given, clear of the rock as the game draws it; the narrowest room
-between ceiling and ground against the aircraft's size (when above 0).
+The checks, in the order they run: start and goal in open cave, strictly
+between the ceiling row and the ground row of their column; every enemy of
+a type the data folder holds, inside the map, standing on the ground line
+with room above it, its route inside the map; every text event inside the
+map, its text typed (not the placeholder a new label starts with,
+TEVENT_PLACEHOLDER) and, with a label font given, clear of the rock as the
+game draws it; the narrowest room between ceiling and ground against the
+aircraft's size (when above 0).
 Each problem found is one entry, its text one line without the word
 "problem".
 */

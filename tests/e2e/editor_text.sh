@@ -55,6 +55,10 @@ key_until s "S did not write my.zkm and say so" saved_and_said
 [ "$(map_field "$MAP" tevent 0)" = "Höhle 7 ist tief" ] || fail "text event 0 is '$(map_field "$MAP" tevent 0)'"
 cmp -s "$WORK/data/map.zkm" "$WORK/default.zkm" || fail "the data folder's map.zkm was written"
 
+# the checks' list over the map: its first line, and nothing else from the
+# list down to its buttons
+check_list_up() { ink_over 100 130 130 700 152 "$1" && ink_under 5 150 200 880 460 "$1"; }
+
 # Ctrl+KEY, then S: the text event 0 saved must read TEXT, and the page
 # must pass CHECK over the end of the long text
 ctrl_then_save() {
@@ -65,7 +69,15 @@ ctrl_then_save() {
     key_until "$k" "Ctrl+$k did not act" "$@"
     xdotool keyup ctrl
     let_go
-    key_until_true s "S did not save after Ctrl+$k" map_changed "$MAP" "$WORK/prev.zkm"
+    if [ "$text" = TEST ]; then
+        # the text every new label starts with: the checks list it first
+        # (a white box over the map, the label's place included), and
+        # Enter saves anyway
+        key_until s "S listed no problem after Ctrl+$k" check_list_up
+        key_until_true Return "Enter did not save after Ctrl+$k" map_changed "$MAP" "$WORK/prev.zkm"
+    else
+        key_until_true s "S did not save after Ctrl+$k" map_changed "$MAP" "$WORK/prev.zkm"
+    fi
     [ "$(map_field "$MAP" tevent 0)" = "$text" ] || fail "after Ctrl+$k text event 0 is '$(map_field "$MAP" tevent 0)'"
 }
 

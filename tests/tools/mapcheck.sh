@@ -26,26 +26,27 @@ fail() {
 # ceiling 100, start (100, 350), goal (3000, 350), an objective radar at
 # 2000 with one route stop at 2500, and the text "HELLO" at (1000, 300);
 # each key=value changes one of them (start_y, text_y, enemy_x, stop_x,
-# squeeze: the ceiling comes down to that row over columns 1500..1510)
+# squeeze: the ceiling comes down to that row over columns 1500..1510;
+# type: the enemy's type name, text: the label's text)
 write_map() {
     python3 - "$@" <<'PY'
 import struct, sys, zlib
 path = sys.argv[1]
-v = dict(start_y=350, text_y=300, enemy_x=2000, stop_x=2500, squeeze=100)
+v = dict(start_y=350, text_y=300, enemy_x=2000, stop_x=2500, squeeze=100, type='radar', text='HELLO')
 for kv in sys.argv[2:]:
     k, x = kv.split('=')
-    v[k] = float(x)
+    v[k] = x if k in ('type', 'text') else float(x)
 end = 4000
 img = bytearray(struct.pack('<i', end))
 for c in range(end + 1024):
     img += struct.pack('<hh', 600, int(v['squeeze']) if 1500 <= c <= 1510 else 100)
 img += struct.pack('<i', 1)
-img += struct.pack('<id', 0, v['enemy_x']) + b'radar'.ljust(8, b'\0')
+img += struct.pack('<id', 0, v['enemy_x']) + v['type'].encode().ljust(8, b'\0')
 img += struct.pack('<dii', v['stop_x'], 10, 0) + struct.pack('<dii', -1.0, 0, 0) * 9
 img += b'\1'
 img += struct.pack('<dddd', 100, v['start_y'], 3000, 350)
 img += struct.pack('<i', 1)
-img += struct.pack('<idd', 0, 1000, v['text_y']) + b'HELLO'.ljust(256, b'\0')
+img += struct.pack('<idd', 0, 1000, v['text_y']) + v['text'].encode().ljust(256, b'\0')
 open(path, 'wb').write(zlib.compress(bytes(img), -1))
 PY
 }
@@ -72,6 +73,26 @@ expect enemy_past_end 1 "enemy 0 (radar) at x 5100 is outside the map (0..5023)"
 expect route_past_end 1 "route stop 0 at x 6000 is outside the map" stop_x=6000
 expect narrow 1 "the cave closes to 20 rows at x 1500" squeeze=580
 expect buried 1 "reaches into the ceiling" enemy_x=1505 squeeze=590
+expect no_such_type 1 "enemy 0 (nosuch), an objective, is of a type that does not exist" type=nosuch
+expect placeholder_label 1 'text 0 still reads "TEST"' text=TEST
+expect typed_label 0 "typed_label.zkm: 0 problems" text=TESTS
+
+# the game's own word about a type whose outline it refuses stays out of
+# the report: on the error output, a line of its own; the report says the
+# problem in its own line
+cp -r "$SOURCE_DIR/data" "$WORK/data"
+mkdir "$WORK/data/wiredata/gnmes/broken"
+sed 's/^radar$/broken/' "$SOURCE_DIR/data/wiredata/gnmes/radar/data.nme" >"$WORK/data/wiredata/gnmes/broken/data.nme"
+printf -- '-5\n' >"$WORK/data/wiredata/gnmes/broken/mesh.2d"
+write_map "$WORK/broken.zkm" type=broken
+DAVOVAZ_DATA="$WORK/data" "$MAPCHECK" "$WORK/broken.zkm" >"$WORK/out" 2>"$WORK/err"
+[ $? = 1 ] || fail "broken outline: exit status not 1: $(cat "$WORK/out" "$WORK/err")"
+grep -qx 'PROBLEM: enemy 0 (broken): the outline of its type (mesh.2d) could not be read' "$WORK/out" ||
+    fail "broken outline: not reported: $(cat "$WORK/out")"
+bad=$(grep -v -e '^PROBLEM: ' -e '^/.*/broken.zkm: ' -e '^enemies ' -e '^text events ' -e '^narrowest gap ' "$WORK/out")
+[ -z "$bad" ] || fail "broken outline: a line of the report not its own: $bad"
+grep -qx "mapcheck: the game's loader says: Can't Load Enemy mesh.2d,You should try getting one =P" "$WORK/err" ||
+    fail "broken outline: the game's message is not a line of its own on the error output: $(cat "$WORK/err")"
 
 # a file that is not a map
 printf 'not a map' >"$WORK/junk.zkm"
