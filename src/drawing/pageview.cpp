@@ -367,6 +367,9 @@ static bool switch_mode(bool full, int window_scale)
         int sx, sy;
         page_to_view(want, px, py, &sx, &sy);
         position_mouse(sx, sy);
+        // and the X pointer with it: a first click after the switch,
+        // moved or not, lands where the page shows the pointer
+        sys_pointer_place(sx, sy);
     }
     if (pointer_on && screen)
         show_mouse(screen);

@@ -180,6 +180,27 @@ void sys_window_focus()
     XUNLOCK();
 }
 
+void sys_pointer_place(int x, int y)
+{
+    if (!have_window() || _xwin.window == None)
+        return;
+    XLOCK();
+    Display *d = _xwin.display;
+    Window root, child;
+    int rx, ry, wx, wy;
+    unsigned int buttons;
+    // a pointer off the window (beside a window, on another monitor) stays
+    // there: its way in tells Allegro where it is
+    if (XQueryPointer(d, _xwin.window, &root, &child, &rx, &ry, &wx, &wy, &buttons) && wx >= 0 && wy >= 0 &&
+        wx < _xwin.window_width && wy < _xwin.window_height)
+        XWarpPointer(d, None, _xwin.window, 0, 0, 0, 0, x, y);
+    // out of the mode position_mouse left Allegro in: the motion events
+    // are read as places on the window, the first of them this warp's own
+    _xwin.mouse_warped = 0;
+    XFlush(d);
+    XUNLOCK();
+}
+
 BITMAP *sys_mouse_shown_on()
 {
     return _mouse_screen;

@@ -44,6 +44,16 @@ void sys_window_fullscreen(bool on);
 bool sys_window_focused();
 void sys_window_focus();
 
+// Puts the X pointer on point (x, y) of the window's picture, when the
+// pointer stands on the window, and has Allegro read the pointer's next
+// moves as positions again.  Without a hardware cursor Allegro's
+// position_mouse does not move the X pointer: it reads the next moves as
+// steps from the last position it saw (one of the screen before a switch)
+// and only later puts the X pointer where it believes it to be, so a
+// pointer moved in between ends up far from where it was taken.  Call
+// right after position_mouse(x, y).
+void sys_pointer_place(int x, int y);
+
 // the bitmap Allegro draws its own mouse pointer on (show_mouse), or null
 BITMAP *sys_mouse_shown_on();
 
