@@ -180,24 +180,48 @@ void sys_window_focus()
     XUNLOCK();
 }
 
-void sys_pointer_place(int x, int y)
+bool sys_pointer_spot(int *x, int *y)
 {
     if (!have_window() || _xwin.window == None)
+        return false;
+    Window root, child;
+    int wx, wy;
+    unsigned int buttons;
+    XLOCK();
+    bool ok = XQueryPointer(_xwin.display, _xwin.window, &root, &child, x, y, &wx, &wy, &buttons);
+    XUNLOCK();
+    return ok;
+}
+
+void sys_pointer_settle(bool known, int rx, int ry, int x, int y)
+{
+    if (!have_window() || _xwin.window == None)
+    {
+        position_mouse(x, y);
         return;
+    }
+    // Allegro's input thread waits on the X lock: no motion event is read
+    // between the look, the warp and Allegro's new place; the server grab
+    // keeps other clients' pointer moves (xdotool's) out of the same moment
     XLOCK();
     Display *d = _xwin.display;
+    XGrabServer(d);
     Window root, child;
-    int rx, ry, wx, wy;
+    int qx, qy, wx, wy;
     unsigned int buttons;
-    // a pointer off the window (beside a window, on another monitor) stays
-    // there: its way in tells Allegro where it is
-    if (XQueryPointer(d, _xwin.window, &root, &child, &rx, &ry, &wx, &wy, &buttons) && wx >= 0 && wy >= 0 &&
-        wx < _xwin.window_width && wy < _xwin.window_height)
+    bool on = XQueryPointer(d, _xwin.window, &root, &child, &qx, &qy, &wx, &wy, &buttons) && wx >= 0 &&
+              wy >= 0 && wx < _xwin.window_width && wy < _xwin.window_height;
+    if (on && known && qx == rx && qy == ry)
+    {
         XWarpPointer(d, None, _xwin.window, 0, 0, 0, 0, x, y);
-    // out of the mode position_mouse left Allegro in: the motion events
-    // are read as places on the window, the first of them this warp's own
-    _xwin.mouse_warped = 0;
+        wx = x;
+        wy = y;
+    }
+    XUngrabServer(d);
     XFlush(d);
+    position_mouse(on ? wx : x, on ? wy : y);
+    // out of the mode position_mouse leaves Allegro in
+    _xwin.mouse_warped = 0;
     XUNLOCK();
 }
 

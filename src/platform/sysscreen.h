@@ -44,15 +44,22 @@ void sys_window_fullscreen(bool on);
 bool sys_window_focused();
 void sys_window_focus();
 
-// Puts the X pointer on point (x, y) of the window's picture, when the
-// pointer stands on the window, and has Allegro read the pointer's next
-// moves as positions again.  Without a hardware cursor Allegro's
-// position_mouse does not move the X pointer: it reads the next moves as
-// steps from the last position it saw (one of the screen before a switch)
-// and only later puts the X pointer where it believes it to be, so a
-// pointer moved in between ends up far from where it was taken.  Call
-// right after position_mouse(x, y).
-void sys_pointer_place(int x, int y);
+// Where the X pointer stands on the desktop; false without a window.
+bool sys_pointer_spot(int *x, int *y);
+
+// The pointer after a change of screen mode, for a first click that lands
+// where the page shows it.  When it still stands at (rx, ry) on the
+// desktop, where sys_pointer_spot saw it before the switch (known), it is
+// put on point (x, y) of the new window's picture, the page point it
+// showed before; when the player moved it meanwhile it stays where it
+// went.  Allegro is told where it stands (position_mouse; (x, y) while it
+// stands off the window, until it comes in) and reads its next moves as
+// places on the window again: without a hardware cursor position_mouse
+// leaves it reading them as steps from the last place it saw, one of the
+// screen before the switch, and later moves the X pointer to where it
+// believes it to be.  Call with Allegro's own pointer hidden
+// (show_mouse(nullptr)).  Without a window: position_mouse(x, y).
+void sys_pointer_settle(bool known, int rx, int ry, int x, int y);
 
 // the bitmap Allegro draws its own mouse pointer on (show_mouse), or null
 BITMAP *sys_mouse_shown_on();
