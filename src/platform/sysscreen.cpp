@@ -111,18 +111,46 @@ bool sys_monitor_of_window(SysMonitor *out)
     return true;
 }
 
+// The window's outermost ancestor below the root window: the frame a
+// window manager put around it (its title bar, its borders), or the window
+// itself without one.
+static Window top_level(Display *d, Window w)
+{
+    for (int depth = 0; depth < 16; depth++)
+    {
+        Window root, parent;
+        Window *kids = nullptr;
+        unsigned int n;
+        if (!XQueryTree(d, w, &root, &parent, &kids, &n))
+            break;
+        if (kids)
+            XFree(kids);
+        if (parent == root || parent == None)
+            break;
+        w = parent;
+    }
+    return w;
+}
+
 bool sys_window_origin(int *x, int *y)
 {
     if (!have_window())
         return false;
-    Window child;
     XLOCK();
-    bool ok = XTranslateCoordinates(_xwin.display, _xwin.wm_window, DefaultRootWindow(_xwin.display), 0, 0, x, y,
-                                    &child);
+    XWindowAttributes a;
+    bool ok = XGetWindowAttributes(_xwin.display, top_level(_xwin.display, _xwin.wm_window), &a);
+    if (ok)
+    {
+        *x = a.x;
+        *y = a.y;
+    }
     XUNLOCK();
     return ok;
 }
 
+// A window manager takes the move of a window it manages as one of its
+// frame (the window's gravity is the default, the top-left corner): the
+// frame's corner goes there, the window inside it lower by the title bar.
 void sys_window_move(int x, int y)
 {
     if (!have_window())

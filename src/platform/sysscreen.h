@@ -26,11 +26,13 @@ int sys_monitor_holding(const SysMonitor *m, int count, int px, int py);
 // server lists none.  False, and *m untouched, without a display.
 bool sys_monitor_of_window(SysMonitor *m);
 
-// where the window's top-left corner stands on the desktop; false without
-// a window
+// where the top-left corner of the window's frame (the title bar and
+// borders a window manager draws around it; the window's own corner
+// without one) stands on the desktop; false without a window
 bool sys_window_origin(int *x, int *y);
 
-// moves the window's top-left corner there
+// moves the frame's top-left corner there: sys_window_move at the place
+// sys_window_origin gave leaves the window where it was
 void sys_window_move(int x, int y);
 
 // Asks the window manager to show the window full screen, without frame or
