@@ -21,9 +21,11 @@ packages="build-essential cmake pkg-config liballegro4-dev libfreetype-dev zlib1
 # only the tests need these: VLC serves a Windows Media (MMSH) station; the
 # package tests build the Debian package (dpkg-dev, file), check it with
 # lintian and run it on Debian's font; the install tests validate the
-# desktop entries and the metainfo and render the manual pages
-test_packages="vlc-bin vlc-plugin-base dpkg-dev file lintian fonts-humor-sans desktop-file-utils
-  appstream groff-base man-db openbox"
+# desktop entries and the metainfo and render the manual pages; a screen
+# test runs the game under a window manager (openbox), as does
+# the test of message boxes staying above the game
+test_packages="vlc-bin vlc-plugin-base dpkg-dev file lintian fonts-humor-sans desktop-file-utils openbox
+  appstream groff-base man-db"
 
 # installs those of the packages $2... not installed yet; $1 more apt options
 install_missing() {

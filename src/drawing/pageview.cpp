@@ -327,6 +327,8 @@ static bool switch_mode(bool full, int window_scale)
     if (pointer_on)
         show_mouse(nullptr);
     bool focused = sys_window_focused();
+    int pointer_x = 0, pointer_y = 0;
+    bool pointer_known = sys_pointer_spot(&pointer_x, &pointer_y);
     if (had && !was_full && full)
         window_placed = sys_window_origin(&window_x, &window_y);
     if (had && full)
@@ -366,7 +368,10 @@ static bool switch_mode(bool full, int window_scale)
         set_mouse_range(0, 0, want.screen_w - 1, want.screen_h - 1);
         int sx, sy;
         page_to_view(want, px, py, &sx, &sy);
-        position_mouse(sx, sy);
+        // the X pointer too, unless the player moved it meanwhile: a first
+        // click after the switch, moved or not, lands where the page shows
+        // the pointer
+        sys_pointer_settle(pointer_known, pointer_x, pointer_y, sx, sy);
     }
     if (pointer_on && screen)
         show_mouse(screen);

@@ -111,18 +111,46 @@ bool sys_monitor_of_window(SysMonitor *out)
     return true;
 }
 
+// The window's outermost ancestor below the root window: the frame a
+// window manager put around it (its title bar, its borders), or the window
+// itself without one.
+static Window top_level(Display *d, Window w)
+{
+    for (int depth = 0; depth < 16; depth++)
+    {
+        Window root, parent;
+        Window *kids = nullptr;
+        unsigned int n;
+        if (!XQueryTree(d, w, &root, &parent, &kids, &n))
+            break;
+        if (kids)
+            XFree(kids);
+        if (parent == root || parent == None)
+            break;
+        w = parent;
+    }
+    return w;
+}
+
 bool sys_window_origin(int *x, int *y)
 {
     if (!have_window())
         return false;
-    Window child;
     XLOCK();
-    bool ok = XTranslateCoordinates(_xwin.display, _xwin.wm_window, DefaultRootWindow(_xwin.display), 0, 0, x, y,
-                                    &child);
+    XWindowAttributes a;
+    bool ok = XGetWindowAttributes(_xwin.display, top_level(_xwin.display, _xwin.wm_window), &a);
+    if (ok)
+    {
+        *x = a.x;
+        *y = a.y;
+    }
     XUNLOCK();
     return ok;
 }
 
+// A window manager takes the move of a window it manages as one of its
+// frame (the window's gravity is the default, the top-left corner): the
+// frame's corner goes there, the window inside it lower by the title bar.
 void sys_window_move(int x, int y)
 {
     if (!have_window())
@@ -177,6 +205,51 @@ void sys_window_focus()
     if (XGetWindowAttributes(_xwin.display, _xwin.wm_window, &a) && a.map_state == IsViewable)
         XSetInputFocus(_xwin.display, _xwin.wm_window, RevertToParent, CurrentTime);
     XFlush(_xwin.display);
+    XUNLOCK();
+}
+
+bool sys_pointer_spot(int *x, int *y)
+{
+    if (!have_window() || _xwin.window == None)
+        return false;
+    Window root, child;
+    int wx, wy;
+    unsigned int buttons;
+    XLOCK();
+    bool ok = XQueryPointer(_xwin.display, _xwin.window, &root, &child, x, y, &wx, &wy, &buttons);
+    XUNLOCK();
+    return ok;
+}
+
+void sys_pointer_settle(bool known, int rx, int ry, int x, int y)
+{
+    if (!have_window() || _xwin.window == None)
+    {
+        position_mouse(x, y);
+        return;
+    }
+    // Allegro's input thread waits on the X lock: no motion event is read
+    // between the look, the warp and Allegro's new place; the server grab
+    // keeps other clients' pointer moves (xdotool's) out of the same moment
+    XLOCK();
+    Display *d = _xwin.display;
+    XGrabServer(d);
+    Window root, child;
+    int qx, qy, wx, wy;
+    unsigned int buttons;
+    bool on = XQueryPointer(d, _xwin.window, &root, &child, &qx, &qy, &wx, &wy, &buttons) && wx >= 0 &&
+              wy >= 0 && wx < _xwin.window_width && wy < _xwin.window_height;
+    if (on && known && qx == rx && qy == ry)
+    {
+        XWarpPointer(d, None, _xwin.window, 0, 0, 0, 0, x, y);
+        wx = x;
+        wy = y;
+    }
+    XUngrabServer(d);
+    XFlush(d);
+    position_mouse(on ? wx : x, on ? wy : y);
+    // out of the mode position_mouse leaves Allegro in
+    _xwin.mouse_warped = 0;
     XUNLOCK();
 }
 

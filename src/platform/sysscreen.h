@@ -26,11 +26,13 @@ int sys_monitor_holding(const SysMonitor *m, int count, int px, int py);
 // server lists none.  False, and *m untouched, without a display.
 bool sys_monitor_of_window(SysMonitor *m);
 
-// where the window's top-left corner stands on the desktop; false without
-// a window
+// where the top-left corner of the window's frame (the title bar and
+// borders a window manager draws around it; the window's own corner
+// without one) stands on the desktop; false without a window
 bool sys_window_origin(int *x, int *y);
 
-// moves the window's top-left corner there
+// moves the frame's top-left corner there: sys_window_move at the place
+// sys_window_origin gave leaves the window where it was
 void sys_window_move(int x, int y);
 
 // Asks the window manager to show the window full screen, without frame or
@@ -43,6 +45,23 @@ void sys_window_fullscreen(bool on);
 // of screen mode hides the window for a moment, and the focus goes with it)
 bool sys_window_focused();
 void sys_window_focus();
+
+// Where the X pointer stands on the desktop; false without a window.
+bool sys_pointer_spot(int *x, int *y);
+
+// The pointer after a change of screen mode, for a first click that lands
+// where the page shows it.  When it still stands at (rx, ry) on the
+// desktop, where sys_pointer_spot saw it before the switch (known), it is
+// put on point (x, y) of the new window's picture, the page point it
+// showed before; when the player moved it meanwhile it stays where it
+// went.  Allegro is told where it stands (position_mouse; (x, y) while it
+// stands off the window, until it comes in) and reads its next moves as
+// places on the window again: without a hardware cursor position_mouse
+// leaves it reading them as steps from the last place it saw, one of the
+// screen before the switch, and later moves the X pointer to where it
+// believes it to be.  Call with Allegro's own pointer hidden
+// (show_mouse(nullptr)).  Without a window: position_mouse(x, y).
+void sys_pointer_settle(bool known, int rx, int ry, int x, int y);
 
 // the bitmap Allegro draws its own mouse pointer on (show_mouse), or null
 BITMAP *sys_mouse_shown_on();

@@ -3,7 +3,8 @@
 # Full screen (the screen mode of config.ini) fills the monitor's height
 # with the page, 1440 x 1080 between black bars of 240 pixels; F11 goes to
 # a 1024 x 768 window and back again; a click on a menu button works in
-# both; Alt+Enter on a debriefing switches, Enter held through its repeats,
+# both, also one made the moment the window is there and one made without
+# moving the pointer since before the switch; Alt+Enter on a debriefing switches, Enter held through its repeats,
 # and the debriefing stays until Enter alone closes it.
 set -u
 XVFB_SCREEN=1920x1080x24
@@ -48,18 +49,40 @@ wait_for 30 in_mode full menu_seen || fail "no menu on the full screen after 1"
 key_up 1
 clicks_work full
 
-# F11: a window, and the keyboard is still the game's
+# F11: a window, and the keyboard is still the game's.  The pointer is
+# moved onto Single Mission and pressed the moment the window has its new
+# size, as a player who clicks at once: the game reads it where it is.
+window_sized() {
+    [ "$(xdotool getwindowgeometry --shell "$GAME_WIN" 2>/dev/null | awk -F= '/WIDTH|HEIGHT/{printf "%s ", $2}')" = "1024 768 " ]
+}
 key_down F11
-wait_for 30 in_mode window menu_seen || fail "F11 did not give a 1024x768 window with the menu"
+started=${EPOCHREALTIME/./}
+until window_sized; do
+    [ $((${EPOCHREALTIME/./} - started)) -lt 30000000 ] || fail "F11 did not give a 1024x768 window"
+    sleep 0.02
+done
+PAGE_X=0 PAGE_Y=0 PAGE_W=1024 PAGE_H=768
+click_until 204 460 30 in_mode window list_seen ||
+    fail "window: no list after a click on Single Mission the moment F11 gave the window"
 key_up F11
 wait_for 10 focused || fail "the window lost the keyboard after F11"
-clicks_work window
+click_until 204 153 30 in_mode window menu_seen || fail "window: no main page after a click on Back"
+echo "window: a click at once after F11 opened the list, one on Back closed it"
 
+# the pointer left on Single Mission: after F11 the same page point is
+# under it, and a press without a move opens the list
+xdotool mousemove --window "$GAME_WIN" "$(screen_x 204)" "$(screen_y 460)"
 key_down F11
 wait_for 30 in_mode full menu_seen || fail "F11 did not give the full screen again"
 key_up F11
 wait_for 10 focused || fail "the full screen lost the keyboard after F11"
-echo "F11 went to the window and back"
+xdotool mousedown 1
+wait_for 30 in_mode full list_seen
+listed=$?
+xdotool mouseup 1
+[ "$listed" = 0 ] || fail "full: no list after a press on Single Mission, the pointer not moved since before F11"
+click_until 204 153 30 in_mode full menu_seen || fail "full: no main page after a click on Back"
+echo "F11 went to the window and back; a press without a move after it opened the list"
 
 # a debriefing: Alt+Enter, held past the key repeat's first repeats,
 # switches and leaves it on screen
