@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "drawing/camera.h"
+#include "drawing/pageview.h"
 #include "game/camp.h"
 #include "game/GameMenu.h"
 #include "game/gamemain.h"
@@ -151,6 +152,49 @@ TEST_F(Camp, OnlyTheMainEnterClosesTheDebriefing)
     key[KEY_ENTER] = 1;
     debrief(BACKBUFFER, BACKBUFFER2);
     EXPECT_EQ(passes, 1);
+}
+
+// Alt+Enter on a debriefing switches the screen and leaves the page: the
+// library marks Enter in key[] a moment before the toggle keys' hook takes
+// it back, and a busy machine can show the page that moment, at the press
+// with Alt held and at each repeat after Alt was let go.  Only an Enter
+// pressed after the taken one was let go closes the page.
+void alt_enter_pass()
+{
+    switch (passes)
+    {
+    case 0: // Alt+Enter pressed: marked, the hook not run yet
+        key[KEY_ALT] = 1;
+        key[KEY_ENTER] = 1;
+        break;
+    case 2: // the hook takes it
+        screen_key_event(KEY_ENTER);
+        screen_toggle_wanted = 0;
+        break;
+    case 6: // Alt let go; a repeat of the held Enter marked, its hook not run yet
+        key[KEY_ALT] = 0;
+        key[KEY_ENTER] = 1;
+        break;
+    case 8:
+        screen_key_event(KEY_ENTER);
+        break;
+    case 10: // Enter let go
+        key[KEY_ENTER] = 0;
+        screen_key_event(KEY_ENTER | 0x80);
+        break;
+    case 12: // and pressed alone
+        key[KEY_ENTER] = 1;
+        break;
+    }
+    passes++;
+}
+
+TEST_F(Camp, AnEnterTakenByAltEnterNeverClosesTheDebriefing)
+{
+    page_pass_hook = alt_enter_pass;
+    debrief(BACKBUFFER, BACKBUFFER2);
+    EXPECT_EQ(passes, 13);
+    EXPECT_FALSE(screen_enter_taken());
 }
 
 // The briefing ends on a key pressed once the page is fully shown (here

@@ -444,6 +444,11 @@ void screen_key_event(int scancode)
 }
 END_OF_FUNCTION(screen_key_event)
 
+bool screen_enter_taken()
+{
+    return enter_taken || alt_held();
+}
+
 int screen_key_filter(int c, int *scancode)
 {
     int k = scancode ? *scancode : 0;

@@ -110,6 +110,13 @@ bool screen_switch(bool fullscreen, int window_scale);
 // is let go, Alt or not.  Call once, after install_keyboard.
 void screen_watch_keys();
 
+// Whether the main Enter key, seen down in key[], is one the toggle keys
+// took: held with Alt (or AltGr), or a repeat of an Enter taken with Alt,
+// until it is let go.  The library marks a key in key[] a moment before
+// the hook takes it back, and a busy machine can hold its input thread in
+// that moment: a page that closes on Enter asks here too.
+bool screen_enter_taken();
+
 // the two keyboard hooks screen_watch_keys installs, for the tests:
 // Allegro's low-level callback (a scancode, | 0x80 when let go; it runs
 // just after the library marked the key in key[]) and its buffer filter

@@ -19,6 +19,7 @@
 
 #include "drawing/camera.h"
 #include "drawing/drelkdraw.h"
+#include "drawing/pageview.h"
 #include "game/gamepad.h"
 #include "maps/cavedata.h"
 #include "nmes.h"
@@ -247,10 +248,11 @@ void debrief(BITMAP *from, BITMAP *to)
         if (page_pass_hook)
             page_pass_hook();
         draw_debriefing(to);
-        // only the main Enter key, or the pad's A newly pressed; the page
-        // of this pass is not shown
+        // only the main Enter key, not one taken by Alt+Enter (also while
+        // its repeats come after Alt was let go), or the pad's A newly
+        // pressed; the page of this pass is not shown
         pad_read();
-        if (key[KEY_ENTER] || pad_pressed(PAD_A) || sys_close_requested)
+        if ((key[KEY_ENTER] && !screen_enter_taken()) || pad_pressed(PAD_A) || sys_close_requested)
             return;
         show_wiped(from, to, transition);
     }
