@@ -224,10 +224,6 @@ const std::string &editor_notice()
     return notice_shown ? unreadable : none;
 }
 
-const std::string &editor_map_shown()
-{
-    return map_shown;
-}
 
 // what the status line says of a save that failed: the reason with the
 // object it concerns (a folder is named; the map itself is shown by the
@@ -249,7 +245,7 @@ int editor_save()
     if (dk_read_only(map_path))
     {
         editor_say(map_shown + " is read-only: type a new path to save as, or Escape to leave it unsaved");
-        save_as_begin(map_path);
+        save_as_begin(map_path, map_shown);
         return -1;
     }
     if (save_map_file(map_path, &why) != 0)
@@ -289,6 +285,38 @@ int editor_save_as(const std::string &typed, std::string *why)
     remember_clean();
     editor_say("Saved as " + map_shown);
     return 0;
+}
+
+int save_as_key(int ch, int scancode)
+{
+    if (!save_as_open())
+        return TYPING_ENDED;
+    int r = save_as_edit(ch, scancode);
+    if (r == TYPING_CANCELLED)
+        editor_say("Not saved: " + map_shown + " is read-only");
+    if (r != TYPING_ENDED)
+        return r;
+    std::string why;
+    if (editor_save_as(save_as_typed(), &why) != 0)
+    {
+        save_as_refused(why);
+        return TYPING_GOES_ON;
+    }
+    save_as_close();
+    return TYPING_ENDED;
+}
+
+void save_as_read_keys()
+{
+    // without a keyboard (headless) the buffer is never filled
+    if (!keyboard_driver)
+        return;
+    while (save_as_open() && keypressed())
+    {
+        int scancode = 0;
+        int ch = ureadkey(&scancode);
+        save_as_key(ch, scancode);
+    }
 }
 
 void editor_load()
@@ -748,7 +776,7 @@ bool editor_frame(BITMAP *page)
     draw_gnmes(page);
     manage_tevents(page);
     view_draw(page);
-    typing_draw(page);
+    typing_draw(page, view_page_bottom());
     draw_messages(page);
     view_draw_help(page);
     mission_draw(page);

@@ -19,9 +19,6 @@ std::string editor_map_refusal(const std::string &path);
 void editor_open(const std::string &path, const std::string &shown);
 const std::string &editor_map_path();
 
-// the map file the editor works on as it is shown
-const std::string &editor_map_shown();
-
 // saves the map; 0 on success, -1 with the reason on the status line.  A
 // map file its owner made read-only is not written: the status line says
 // so and the Save as box opens (editor_saveas.h).
@@ -30,6 +27,14 @@ int editor_save();
 // folder), which the editor goes on with; a path where something stands
 // already is refused.  0, or -1 with the reason in why.
 int editor_save_as(const std::string &path, std::string *why);
+
+// One key in the Save as box (editor/editor_saveas.h): Enter saves the map
+// at the path typed (editor_save_as), the box staying open with the reason
+// when it cannot; Escape leaves the map unsaved and says so.
+// TYPING_GOES_ON, TYPING_ENDED (saved) or TYPING_CANCELLED.
+int save_as_key(int ch, int scancode);
+// the keys waiting in the keyboard buffer, while the box is open
+void save_as_read_keys();
 // loads the map file again: the file is read and checked whole first; only
 // then are the enemy slots retired and the map replaced.  A file that
 // cannot be read leaves the map and its history as they were.

@@ -14,7 +14,6 @@
 #include "drawing/drelkdraw.h"
 #include "editor/editor_palette.h"
 #include "editor/editor_select.h"
-#include "editor/editor_view.h"
 #include "keypress.h"
 #include "maps/cavedata.h"
 #include "nmes.h"
@@ -709,7 +708,7 @@ void typing_read_keys()
     }
 }
 
-void typing_draw(BITMAP *bmp)
+void typing_draw(BITMAP *bmp, int bottom)
 {
     if (!typing_active())
         return;
@@ -724,7 +723,6 @@ void typing_draw(BITMAP *bmp)
         while ((*shown & 0xC0) == 0x80)
             shown++;
     }
-    int bottom = view_page_bottom(); // above the overview strip when shown
     drelk_text(bmp, DKFONTSM, "Enter keeps the text, Escape puts the old one back", 10, bottom - 60);
     drelk_text(bmp, DKFONTSM, shown, 10, bottom - 32);
 }

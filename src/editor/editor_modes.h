@@ -88,8 +88,9 @@ void typing_begin(int slot);
 int typing_key(int ch, int scancode);
 // the keys waiting in the keyboard buffer, while a text is typed
 void typing_read_keys();
-// the line under the map that shows the text being typed
-void typing_draw(BITMAP *bmp);
+// the lines that show the text being typed, ending above page row bottom
+// (the top of the overview strip when it is shown)
+void typing_draw(BITMAP *bmp, int bottom);
 
 // UTF-8 helpers of the typed text: append one character when it fits in
 // limit bytes (true when appended); drop the last character

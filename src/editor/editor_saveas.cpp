@@ -5,7 +5,6 @@
 #include <allegro.h>
 
 #include "drawing/drelkdraw.h"
-#include "editor/editor_frame.h"
 #include "editor/editor_modes.h"
 #include "keypress.h"
 #include "platform/alfont.h"
@@ -20,6 +19,7 @@
 static bool open_now;
 static char typed[PATH_TYPED_MAX + 1];
 static std::string said; // why the last Enter was refused
+static std::string shown_as; // the map as the page shows it
 
 std::string save_as_first_path(const std::string &path)
 {
@@ -35,10 +35,11 @@ bool save_as_open()
     return open_now;
 }
 
-void save_as_begin(const std::string &path)
+void save_as_begin(const std::string &path, const std::string &shown)
 {
     open_now = true;
     said.clear();
+    shown_as = shown;
     typed[0] = 0;
     std::string first = save_as_first_path(path);
     if (first.size() <= PATH_TYPED_MAX)
@@ -46,49 +47,40 @@ void save_as_begin(const std::string &path)
     clear_keybuf();
 }
 
-int save_as_key(int ch, int scancode)
+const char *save_as_typed()
+{
+    return typed;
+}
+
+void save_as_refused(const std::string &why)
+{
+    said = why;
+}
+
+void save_as_close()
+{
+    open_now = false;
+    keys_settling = true;
+}
+
+int save_as_edit(int ch, int scancode)
 {
     if (!open_now)
         return TYPING_ENDED;
     if (scancode == KEY_ESC || ch == 27)
     {
-        open_now = false;
-        keys_settling = true;
+        save_as_close();
         keysw[KEY_ESC] = true; // this Escape does not also ask to leave
-        editor_say("Not saved: " + editor_map_shown() + " is read-only");
         return TYPING_CANCELLED;
     }
     if (scancode == KEY_ENTER || scancode == KEY_ENTER_PAD || ch == '\r' || ch == '\n')
-    {
-        std::string why;
-        if (editor_save_as(typed, &why) != 0)
-        {
-            said = why;
-            return TYPING_GOES_ON;
-        }
-        open_now = false;
-        keys_settling = true;
         return TYPING_ENDED;
-    }
     said.clear();
     if (scancode == KEY_BACKSPACE || ch == 8)
         utf8_drop_last(typed);
     else if (ch >= 32 && ch != 127 && !(ch >= 0xD800 && ch <= 0xDFFF) && ch <= 0x10FFFF)
         utf8_append(typed, PATH_TYPED_MAX, ch);
     return TYPING_GOES_ON;
-}
-
-void save_as_read_keys()
-{
-    // without a keyboard (headless) the buffer is never filled
-    if (!keyboard_driver)
-        return;
-    while (open_now && keypressed())
-    {
-        int scancode = 0;
-        int ch = ureadkey(&scancode);
-        save_as_key(ch, scancode);
-    }
 }
 
 // text in the small font, its start cut off (with "...") until it fits
@@ -113,7 +105,7 @@ void save_as_draw(BITMAP *bmp)
     drelk_rectangles(bmp, BOX_X0, BOX_Y0, BOX_X1, BOX_Y1, 3);
     int width = BOX_X1 - BOX_X0 - 60;
     center_drelk_text(bmp, testfont, "Save as", SCREEN_W_PX / 2, BOX_Y0 + 12);
-    center_drelk_text(bmp, DKFONTSM, fitting(editor_map_shown() + " is read-only", width).c_str(), SCREEN_W_PX / 2,
+    center_drelk_text(bmp, DKFONTSM, fitting(shown_as + " is read-only", width).c_str(), SCREEN_W_PX / 2,
                       BOX_Y0 + 60);
     std::string line = fitting(std::string(typed) + "_", width);
     drelk_text(bmp, DKFONTSM, line.c_str(), BOX_X0 + 30, BOX_Y0 + 100);

@@ -16,13 +16,18 @@ struct BITMAP;
 std::string save_as_first_path(const std::string &path);
 
 bool save_as_open();
-// opens the box for the map at path
-void save_as_begin(const std::string &path);
-// one key: its character code (Unicode) and its scancode; TYPING_GOES_ON,
-// TYPING_ENDED (the map saved) or TYPING_CANCELLED
-int save_as_key(int ch, int scancode);
-// the keys waiting in the keyboard buffer, while the box is open
-void save_as_read_keys();
+// opens the box for the map at path, shown on the page as shown
+void save_as_begin(const std::string &path, const std::string &shown);
+// One key in the box: its character code (Unicode) and its scancode.
+// TYPING_GOES_ON while a path is typed; TYPING_ENDED on Enter, the box
+// still open with the path typed (save_as_typed) until the frame saves
+// there (save_as_close) or says why it cannot (save_as_refused);
+// TYPING_CANCELLED on Escape, the box closed.  The frame's save_as_key
+// (editor/editor_frame.h) is the key's whole answer, the save included.
+int save_as_edit(int ch, int scancode);
+const char *save_as_typed();
+void save_as_refused(const std::string &why);
+void save_as_close();
 // the box, while it is open
 void save_as_draw(BITMAP *bmp);
 

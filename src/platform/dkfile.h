@@ -1,26 +1,15 @@
-// dkfile.h -- the one place where data files are opened.
-//
-// Data paths are written with either "\" or "/" as the folder separator
-// ("wiredata\ships\capsule\mesh.2d", "sfx/mgun.wav"); both mean "/" here.
+// dkfile.h -- whole files read and written: reads of a bounded size, safe
+// replacement, read-only files, the lock beside a file, and what a killed
+// save left.  The paths themselves (either separator, opening by name)
+// are platform/dkpath.h, which this header brings along.
 #ifndef DKFILE_H
 #define DKFILE_H
 
 #include <cstddef>
-#include <cstdio>
 #include <string>
 #include <vector>
 
-// path with every backslash turned into a slash
-std::string dk_path(const std::string &path);
-
-// fopen on the converted path
-FILE *dk_fopen(const std::string &path, const char *mode);
-
-// remove on a converted path; 0 on success like the C call
-int dk_remove(const std::string &path);
-
-// true when path names a plain file (not a folder)
-bool dk_is_file(const std::string &path);
+#include "platform/dkpath.h"
 
 // Reads a whole file of at most limit bytes into out.  0 on success;
 // otherwise -1 with the reason in why: it cannot be opened, it is a folder,

@@ -17,7 +17,7 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/dkfile.h"
+#include "platform/dkpath.h"
 
 namespace fs = std::filesystem;
 

@@ -462,8 +462,9 @@ message_up() {
 radio_answer() {
     local p
     for p in $(radio_messages); do
-        tr '\0' ' ' <"/proc/$p/cmdline" | sed 's/^xmessage -buttons OK:101 -default OK -center //'
-        echo
+        # the text is the box's last argument, its lines joined as the
+        # message log joins them
+        awk 'BEGIN { RS = "\0" } { last = $0 } END { gsub("\n", " ", last); print last }' "/proc/$p/cmdline"
         kill "$p" 2>/dev/null
     done
 }
