@@ -61,7 +61,12 @@ skip_intro
 # each enemy stands where the map puts it: the unknown ones by name
 wait_shot "the enemies are not shown" ink_over 30 470 560 530 594
 rm "$MAP"
-key_until_true s "S did not write the map" test -s "$MAP"
+# the checks list the two enemies of no known type first (a box over the
+# map: its first problem's line and its "Save anyway" button), and Enter
+# saves anyway
+list_up() { ink_over 100 130 130 700 152 "$1" && ink_over 100 300 490 720 525 "$1"; }
+key_until s "S listed no problem for the unknown types" list_up
+key_until_true Return "Enter after the checks' list did not write the map" test -s "$MAP"
 map_is "$MAP" nmes "" "3:tank:300:0 5:artiller:500:1 9:ghost:700:0" ||
     fail "enemies saved: $(map_field "$MAP" nmes)"
 xdotool keydown Escape

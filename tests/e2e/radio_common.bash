@@ -464,7 +464,7 @@ radio_answer() {
     for p in $(radio_messages); do
         # the text is the box's last argument, its lines joined as the
         # message log joins them
-        awk 'BEGIN { RS = "\0" } { last = $0 } END { gsub("\n", " ", last); print last }' "/proc/$p/cmdline"
+        awk 'BEGIN { RS = "\0" } { last = $0 } END { gsub("\n", " ", last); sub(/ +$/, "", last); print last }' "/proc/$p/cmdline"
         kill "$p" 2>/dev/null
     done
 }
