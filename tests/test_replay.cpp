@@ -336,6 +336,57 @@ TEST_F(ReplayPlay, TheWeaponPricesPlayBeganWithAreRecordedAndGivenBack)
     EXPECT_NE(world_checksum(), recorded);
 }
 
+// Runs recorded at the ends of both price ranges, the cheapest and the
+// dearest shots and bombs a player can choose, read back from the file
+// image with the very same prices and play back to the very same world.
+TEST_F(ReplayPlay, RunsAtTheEndsOfThePriceRangesPlayBackTheSame)
+{
+    const struct { double gun, bomb; } ends[] = {
+        {MGUN_SHARE_MIN, BOMB_SHARE_MIN},
+        {MGUN_SHARE_MIN, BOMB_SHARE_MAX},
+        {MGUN_SHARE_MAX, BOMB_SHARE_MIN},
+        {MGUN_SHARE_MAX, BOMB_SHARE_MAX},
+    };
+    ASSERT_EQ(MGUN_SHARE_MIN, 0.01);
+    ASSERT_EQ(MGUN_SHARE_MAX, 0.1);
+    ASSERT_EQ(BOMB_SHARE_MIN, 0.15);
+    ASSERT_EQ(BOMB_SHARE_MAX, 0.35);
+    std::vector<uint64_t> recorded;
+    for (const auto &end : ends)
+    {
+        SCOPED_TRACE(testing::Message() << end.gun << " " << end.bomb);
+        Replay r = doodle(7);
+        std::string why;
+        dk_reset_world();
+        ASSERT_EQ(replay_begin(r, &why), 0) << why;
+        player.MGUN_PERCENTAGE = end.gun; // as the player chose them before
+        player.BOMB_PERCENTAGE = end.bomb;
+        replay_take_prices(r);
+        for (uint16_t c : r.frames)
+            ASSERT_TRUE(replay_frame(PlayCmd{c}));
+        recorded.push_back(world_checksum());
+
+        std::vector<unsigned char> image;
+        replay_encode(r, image);
+        Replay back;
+        ASSERT_EQ(replay_decode(image.data(), image.size(), back, &why), 0) << why;
+        EXPECT_EQ(std::memcmp(&back.gun_price, &end.gun, sizeof(double)), 0) << back.gun_price;
+        EXPECT_EQ(std::memcmp(&back.bomb_price, &end.bomb, sizeof(double)), 0) << back.bomb_price;
+
+        dk_reset_world(); // a program just started: prices 0
+        ASSERT_EQ(replay_begin(back, &why), 0) << why;
+        EXPECT_EQ(player.MGUN_PERCENTAGE, end.gun);
+        EXPECT_EQ(player.BOMB_PERCENTAGE, end.bomb);
+        for (uint16_t c : back.frames)
+            ASSERT_TRUE(replay_frame(PlayCmd{c}));
+        EXPECT_EQ(world_checksum(), recorded.back());
+    }
+    // each end plays its own game: the prices are not lost on the way
+    for (size_t i = 0; i < recorded.size(); i++)
+        for (size_t j = i + 1; j < recorded.size(); j++)
+            EXPECT_NE(recorded[i], recorded[j]) << i << " " << j;
+}
+
 TEST_F(ReplayPlay, AnotherSeedPlaysAnotherGame)
 {
     EXPECT_NE(sums(doodle(7)), sums(doodle(8)));

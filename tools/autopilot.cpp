@@ -1,7 +1,12 @@
 // autopilot.cpp -- searches the game for keys that win a mission, and
 // writes them as a replay.
 //
-//   autopilot MISSION_FOLDER OUT_REPLAY [SEED] [WIDTH]
+//   autopilot [--prices GUN BOMB] MISSION_FOLDER OUT_REPLAY [SEED] [WIDTH]
+//
+// --prices flies with the weapon prices a player chose in earlier missions
+// (shares of the full store: GUN within 0.01..0.1, BOMB within 0.15..0.35);
+// the replay records them and play begins at them.  Without it the prices
+// are 0, those of a program's first mission.
 //
 // Play is a function of the map, the seed and the keys, and the world
 // lives in fixed tables listed in the world table, so a whole world is a
@@ -149,11 +154,49 @@ static const uint16_t CHOICES[] = {
     K_SPACE, K_A | K_SPACE, K_D | K_SPACE, K_W | K_B, K_B, K_A | K_B, K_D | K_B,
 };
 
+static const char USAGE[] = "usage: autopilot [--prices GUN BOMB] MISSION_FOLDER OUT_REPLAY [SEED] [WIDTH]\n";
+
+// a number's text to a double; false for anything else
+static bool read_price(const char *text, double *price)
+{
+    char *end;
+    *price = strtod(text, &end);
+    return end != text && *end == '\0' && std::isfinite(*price);
+}
+
 int main(int argc, char **argv)
 {
+    double gun_price = 0, bomb_price = 0;
+    std::vector<char *> args; // the words that are not options
+    for (int i = 1; i < argc; i++)
+    {
+        if (strcmp(argv[i], "--prices") != 0)
+        {
+            args.push_back(argv[i]);
+            continue;
+        }
+        if (i + 2 >= argc || !read_price(argv[i + 1], &gun_price) || !read_price(argv[i + 2], &bomb_price))
+        {
+            fprintf(stderr, "autopilot: --prices needs two numbers, the gun's and the bomb's price\n%s", USAGE);
+            return 2;
+        }
+        if (gun_price < MGUN_SHARE_MIN || gun_price > MGUN_SHARE_MAX || bomb_price < BOMB_SHARE_MIN ||
+            bomb_price > BOMB_SHARE_MAX)
+        {
+            fprintf(stderr,
+                    "autopilot: prices %s %s are not ones a player can choose: the gun's is %g to %g, the "
+                    "bomb's %g to %g\n",
+                    argv[i + 1], argv[i + 2], MGUN_SHARE_MIN, MGUN_SHARE_MAX, BOMB_SHARE_MIN, BOMB_SHARE_MAX);
+            return 2;
+        }
+        i += 2;
+    }
+    argc = (int)args.size() + 1;
+    args.insert(args.begin(), argv[0]);
+    argv = args.data();
     if (argc < 3 || argc > 5)
     {
-        fprintf(stderr, "usage: autopilot MISSION_FOLDER OUT_REPLAY [SEED] [WIDTH]\n");
+        fputs(USAGE, stderr);
         return 2;
     }
     std::error_code ec;
@@ -180,6 +223,8 @@ int main(int argc, char **argv)
         return 2;
     }
     r.seed = seed;
+    r.gun_price = gun_price;
+    r.bomb_price = bomb_price;
     FILE *cfg = dk_fopen("config.ini", "rb");
     read_config(cfg);
     if (cfg)
