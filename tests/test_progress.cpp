@@ -26,14 +26,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string slurp(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 struct Prog : ::testing::Test
 {
     DkOwnFolder own;
@@ -131,7 +123,7 @@ TEST_F(Prog, TheFileRoundTripsThroughTheUsersFolder)
 
     std::string why;
     ASSERT_EQ(progress_save(p, &why), 0) << why; // makes the folder
-    EXPECT_EQ(slurp(user + "/davovaz/progress.txt"), text);
+    EXPECT_EQ(dk_slurp(user + "/davovaz/progress.txt"), text);
     Progress back;
     testing::internal::CaptureStderr();
     EXPECT_TRUE(progress_load(back));
@@ -220,7 +212,7 @@ TEST_F(Prog, ADamagedOrForeignFileIsSetAsideAndSaidOnce)
             << err;
         EXPECT_TRUE(p.missions.empty());
         EXPECT_FALSE(fs::exists(path));
-        EXPECT_EQ(slurp(path + ".damaged-" + std::to_string(n)), c.text);
+        EXPECT_EQ(dk_slurp(path + ".damaged-" + std::to_string(n)), c.text);
         // once: the next load finds nothing and says nothing
         testing::internal::CaptureStderr();
         EXPECT_TRUE(progress_load(p));
@@ -228,7 +220,7 @@ TEST_F(Prog, ADamagedOrForeignFileIsSetAsideAndSaidOnce)
         // and the next save writes a good file
         std::string why;
         EXPECT_EQ(progress_save(p, &why), 0) << why;
-        EXPECT_EQ(slurp(path), "davovaz progress 1\n");
+        EXPECT_EQ(dk_slurp(path), "davovaz progress 1\n");
         fs::remove(path);
     }
     // a folder where the file belongs cannot be read: said, and left
@@ -261,7 +253,7 @@ TEST_F(Prog, AFileThatCannotBeSetAsideIsNeverWrittenOver)
     std::string why;
     p.missions.push_back({"Maps/A", 1, true, 5});
     EXPECT_EQ(progress_save(p, &why), -1);
-    EXPECT_EQ(slurp(path), "foreign\n");
+    EXPECT_EQ(dk_slurp(path), "foreign\n");
 }
 
 // Only a run with fewer frames replaces the best; an edited map (another
@@ -384,7 +376,7 @@ TEST_F(Prog, TheCampaignListResumesAndStartsOver)
     EXPECT_FALSE(CAMPAIGN_NOTES[0].begun);
     char crc0[16];
     snprintf(crc0, sizeof crc0, "%08x", crc_of("Campaigns/Sk/0/"));
-    std::string file = slurp(user + "/davovaz/progress.txt");
+    std::string file = dk_slurp(user + "/davovaz/progress.txt");
     EXPECT_NE(file.find(std::string("mission ") + crc0 + " open 40 Campaigns/Sk/0\n"), std::string::npos) << file;
     EXPECT_EQ(file.find(" won "), std::string::npos) << file;
 
@@ -571,7 +563,7 @@ TEST_F(Prog, AWonRunIsKeptWithItsBestReplay)
         EXPECT_STREQ(DEBRIEF_RESULT[1], r.par);
         char line[128];
         snprintf(line, sizeof line, "davovaz progress 1\nmission %08x won %d Maps/quick\n", crc, r.best);
-        EXPECT_EQ(slurp(user + "/davovaz/progress.txt"), line);
+        EXPECT_EQ(dk_slurp(user + "/davovaz/progress.txt"), line);
         Replay kept;
         ASSERT_EQ(replay_load(best, kept, &why), 0) << why;
         EXPECT_EQ((int)kept.frames.size(), r.best);
@@ -588,7 +580,7 @@ TEST_F(Prog, AWonRunIsKeptWithItsBestReplay)
     EXPECT_EQ(replay_outcome(), OUTCOME_SUCCESS);
 
     // a run lost, or play on the menu's own map, leaves everything as it was
-    std::string file = slurp(user + "/davovaz/progress.txt");
+    std::string file = dk_slurp(user + "/davovaz/progress.txt");
     Replay run;
     ASSERT_TRUE(progress_run_begins(run));
     run.frames.assign(3, 0);
@@ -599,7 +591,7 @@ TEST_F(Prog, AWonRunIsKeptWithItsBestReplay)
     run.frames.assign(3, 0);
     progress_run_ends(run, true);
     EXPECT_STREQ(DEBRIEF_RESULT[0], "");
-    EXPECT_EQ(slurp(user + "/davovaz/progress.txt"), file);
+    EXPECT_EQ(dk_slurp(user + "/davovaz/progress.txt"), file);
 }
 
 } // namespace

@@ -38,14 +38,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string slurp(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 int count_temporary(const std::string &folder)
 {
     int n = 0;
@@ -95,7 +87,7 @@ int recording_fsync(int fd)
 {
     struct stat st;
     fstat(fd, &st);
-    flushes.push_back({S_ISDIR(st.st_mode), (long long)st.st_size, slurp(flushed_path)});
+    flushes.push_back({S_ISDIR(st.st_mode), (long long)st.st_size, dk_slurp(flushed_path)});
     if ((int)flushes.size() - 1 == flush_fails_at)
     {
         errno = EIO;
@@ -147,7 +139,7 @@ TEST_F(Flushing, AFailedFlushRefusesTheSaveAndTheOldFileStays)
     std::string why;
     EXPECT_EQ(dk_write_replace(flushed_path, "brand new", 9, &why), -1);
     EXPECT_EQ(why, "cannot write " + flushed_path + ".tmp" + std::to_string(getpid()) + ": Input/output error");
-    EXPECT_EQ(slurp(flushed_path), "old");
+    EXPECT_EQ(dk_slurp(flushed_path), "old");
     EXPECT_EQ(count_temporary("saved"), 0);
 
     flushes.clear();
@@ -251,7 +243,7 @@ TEST_F(ReadOnly, AFileWithoutWritePermissionIsNeverReplaced)
             EXPECT_EQ(why, std::string(path) + " is read-only");
         }
     }
-    EXPECT_EQ(slurp("files/ro.zkm"), "mine");
+    EXPECT_EQ(dk_slurp("files/ro.zkm"), "mine");
     EXPECT_TRUE(fs::is_symlink("files/link.zkm"));
     EXPECT_FALSE(dk_read_only("files/rw.zkm"));
     EXPECT_FALSE(dk_read_only("files/none.zkm"));
@@ -270,7 +262,7 @@ TEST_F(ReadOnly, ReadOnlySettingsAndProgressAreLeftWithTheReason)
     std::string where, why;
     EXPECT_EQ(config_save(s, &where, &why), -1);
     EXPECT_EQ(why, ini + " is read-only, so they apply only while the game runs");
-    EXPECT_EQ(slurp(ini), "// mine\n1\n");
+    EXPECT_EQ(dk_slurp(ini), "// mine\n1\n");
 
     // progress through a link to a read-only file
     std::string real = fs::absolute("elsewhere/progress.txt").string();
@@ -283,7 +275,7 @@ TEST_F(ReadOnly, ReadOnlySettingsAndProgressAreLeftWithTheReason)
     progress_note_win(p, "Maps/A", 1, 100);
     EXPECT_EQ(progress_save(p, &why), -1);
     EXPECT_EQ(why, progress_path() + " is read-only");
-    EXPECT_EQ(slurp(real), "davovaz progress 1\n");
+    EXPECT_EQ(dk_slurp(real), "davovaz progress 1\n");
     EXPECT_TRUE(fs::is_symlink("data/davovaz/progress.txt"));
 }
 
@@ -330,18 +322,18 @@ struct EditorSaveAs : ReadOnly
 // with; a path where a file stands is refused
 TEST_F(EditorSaveAs, SOnAReadOnlyMapOffersSaveAsAndEscapeLeavesItUnsaved)
 {
-    std::string before = slurp("map.zkm");
+    std::string before = dk_slurp("map.zkm");
     GROUND[40] = 444;
     ASSERT_TRUE(editor_unsaved());
     EXPECT_TRUE(frame_with_key(KEY_S));
     EXPECT_EQ(editor_status(), "map.zkm is read-only: type a new path to save as, or Escape to leave it unsaved");
     EXPECT_TRUE(save_as_open());
-    EXPECT_EQ(slurp("map.zkm"), before);
+    EXPECT_EQ(dk_slurp("map.zkm"), before);
     EXPECT_EQ(save_as_key(27, KEY_ESC), TYPING_CANCELLED);
     EXPECT_FALSE(save_as_open());
     EXPECT_EQ(editor_status(), "Not saved: map.zkm is read-only");
     EXPECT_TRUE(editor_unsaved());
-    EXPECT_EQ(slurp("map.zkm"), before);
+    EXPECT_EQ(dk_slurp("map.zkm"), before);
 
     EXPECT_TRUE(editor_frame(BACKBUFFER)); // the Escape let go
     EXPECT_TRUE(frame_with_key(KEY_S));
@@ -351,7 +343,7 @@ TEST_F(EditorSaveAs, SOnAReadOnlyMapOffersSaveAsAndEscapeLeavesItUnsaved)
         save_as_key(8, KEY_BACKSPACE);
     type("taken.zkm");
     EXPECT_EQ(save_as_key('\r', KEY_ENTER), TYPING_GOES_ON);
-    EXPECT_EQ(slurp("taken.zkm"), "someone's");
+    EXPECT_EQ(dk_slurp("taken.zkm"), "someone's");
     for (int i = 0; i < 20; i++)
         save_as_key(8, KEY_BACKSPACE);
     type("map-copy.zkm");
@@ -359,7 +351,7 @@ TEST_F(EditorSaveAs, SOnAReadOnlyMapOffersSaveAsAndEscapeLeavesItUnsaved)
     EXPECT_EQ(editor_status(), "Saved as map-copy.zkm");
     EXPECT_EQ(editor_map_path(), "map-copy.zkm");
     EXPECT_FALSE(editor_unsaved());
-    EXPECT_EQ(slurp("map.zkm"), before);
+    EXPECT_EQ(dk_slurp("map.zkm"), before);
     std::vector<unsigned char> image;
     std::string why;
     ASSERT_EQ(read_map_file("map-copy.zkm", image, &why), 0) << why;
@@ -549,7 +541,7 @@ TEST_F(ReadOnly, ANewerOrUnreadableProgressFileIsLeftAsItIs)
             EXPECT_NE(progress_of(p, "Maps/B", 2), nullptr); // kept while it runs
         }
         EXPECT_NE(err.find(c.said), std::string::npos) << err;
-        EXPECT_EQ(slurp(path), c.text);
+        EXPECT_EQ(dk_slurp(path), c.text);
         EXPECT_EQ((fs::status(path).permissions() & fs::perms::all), c.mode);
         EXPECT_FALSE(fs::exists(path + ".damaged-1"));
         EXPECT_FALSE(fs::exists(progress_best_path("Maps/B")));
@@ -591,7 +583,7 @@ TEST_F(ReadOnly, EveryRefusalNamesTheFolderItConcerns)
     EXPECT_EQ(made, "cannot make the folder home/.config: Permission denied");
     EXPECT_EQ(written_r, -1);
     EXPECT_EQ(written, "cannot write in the folder locked: Permission denied");
-    EXPECT_EQ(slurp("locked/map.zkm"), "old");
+    EXPECT_EQ(dk_slurp("locked/map.zkm"), "old");
 
     // a file where a folder belongs
     dk_write_file("home/file", "x");

@@ -11,7 +11,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <initializer_list>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -284,6 +286,15 @@ inline std::string dk_read_text(const std::string &path)
         text.append(buf, n);
     std::fclose(f);
     return text;
+}
+
+// the whole of a file's bytes; empty when it cannot be read
+inline std::string dk_slurp(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
 }
 
 #endif
